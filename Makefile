@@ -1,0 +1,66 @@
+# The two set-up commands: `make run` builds everything and starts WordPal,
+# `make test` builds everything and runs the tests. Both install the Debian
+# packages the build needs first, when any is missing.
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all deps build run demo test test-sanitize fuzz fuzz-ci bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# A window when there is a display to open one on; otherwise a scripted run
+# on the headless host, whose screenshots land in build/demo.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && $(BUILD)/wordpal --has-window 2>/dev/null; then \
+	  exec $(BUILD)/wordpal; \
+	else \
+	  echo "No display here: running a scripted session on the headless host."; \
+	  $(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo; \
+	  echo "Screenshots and logs of the session are in $(BUILD)/demo/"; \
+	fi
+
+demo: build
+	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
+	@echo "Screenshots and logs of the session are in $(BUILD)/demo/"
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DWORDPAL_SANITIZE=ON -DWORDPAL_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (30 in CI).
+FUZZ_SECONDS ?= 30
+fuzz-ci: fuzz
+	@for t in $(BUILD_FUZZ)/fuzz_*; do \
+	  [ -x "$$t" ] || continue; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  "$$t" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 2>&1 | tail -n 12 || exit 1; \
+	done
+
+bench: build
+	$(BUILD)/wordpal_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -1,0 +1,25 @@
+#pragma once
+// What every procedure of the program works on: the PC it runs on and its
+// globals.
+
+#include "app/program_state.h"
+#include "platform/pc/pc.h"
+
+namespace wordpal {
+
+struct Program {
+  pc::Pc& pc;
+  ProgramState& state;
+};
+
+// The program's own ends (the exit entry, the PCjr refusal) unwind to the
+// caller of run_wordpal with this, so nothing exits from deep inside.
+struct ProgramExit {
+  int status;
+};
+
+// Runs the program from its start until it ends itself; returns its exit
+// status. Host ends (HostQuit, a script running out) pass through.
+int run_wordpal(Program& program);
+
+}  // namespace wordpal

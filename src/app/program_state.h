@@ -1,0 +1,27 @@
+#pragma once
+// The program's globals, in one place: one instance per run, zero and
+// "sound on" at start, made afresh by every test.
+
+#include <array>
+#include <cstdint>
+
+namespace wordpal {
+
+constexpr int16_t WORD_COUNT = 50;
+
+struct ProgramState {
+  // A permutation of 0..49 at all times once main has filled it.
+  std::array<int16_t, WORD_COUNT> word_order{};
+  int16_t sound_on = 1;              // +1 on, -1 off; Alt-S negates it
+  int16_t menu_choice = 0;           // the menu's only memory
+  int16_t answer_prefix_length = 0;  // of the current sentence screen
+  int16_t arrange_cursor = 0;        // where the arrangement moves words to
+
+  // The fixed picture buffers, zero until their file is read.
+  std::array<uint8_t, 282> arrow_picture{};
+  std::array<uint8_t, 230> exit_picture{};
+  std::array<uint8_t, 1266> title_picture{};
+  std::array<uint8_t, 4932> word_picture{};
+};
+
+}  // namespace wordpal

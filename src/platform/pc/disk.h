@@ -1,0 +1,51 @@
+#pragma once
+// Disks as DOS shows them: flat sets of files under 8.3 names. A drive is
+// backed by a host directory or by files held in memory (the pictures built
+// into the program).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordpal::pc {
+
+// The name DOS would look for: upper case, at most 8 characters before an
+// optional dot and 3 after it, further characters ignored ("flashlight" gives
+// "FLASHLIG", "arrow.pic" gives "ARROW.PIC"). Nothing for an empty name, or
+// one holding a path separator, a drive letter, "..", or a control character.
+std::optional<std::string> dos_file_name(std::string_view name);
+
+class DiskFile {
+ public:
+  virtual ~DiskFile() = default;
+  // Reads up to into.size() bytes from where the last read stopped; the
+  // count read (0 at the end), or nothing on a read error.
+  virtual std::optional<std::size_t> read(std::span<uint8_t> into) = 0;
+};
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  // Opens the file whose name is the canonical DOS name given (see
+  // dos_file_name), or nothing when there is none.
+  virtual std::unique_ptr<DiskFile> open(const std::string& dos_name) const = 0;
+};
+
+// A host directory as a disk: a file is found when its own name is a valid
+// DOS name equal to the one asked for, in any case ("FlashLig", "flashlig").
+// Only regular files count; subdirectories and links to outside are not seen.
+std::shared_ptr<Disk> directory_disk(std::filesystem::path directory);
+
+struct MemoryFile {
+  std::string name;  // as on the disk, any case
+  std::span<const uint8_t> bytes;  // must outlive the disk
+};
+std::shared_ptr<Disk> memory_disk(std::vector<MemoryFile> files);
+
+}  // namespace wordpal::pc

@@ -1,0 +1,16 @@
+#pragma once
+// WordPal's own 8x8 character set, drawn for legibility on a child's screen.
+// Row 0 is the top; bit 7 of a row byte is the leftmost pixel.
+
+#include <array>
+#include <cstdint>
+
+namespace wordpal::pc {
+
+using Glyph = std::array<uint8_t, 8>;
+
+// The glyph for a character code. Codes without a drawing of their own (the
+// control codes, most codes above 126) give a blank or a plain box.
+const Glyph& glyph(uint8_t code);
+
+}  // namespace wordpal::pc
