@@ -15,6 +15,8 @@ struct Program {
 // The program's own ends (the exit entry, the PCjr refusal) unwind to the
 // caller of run_wordpal with this, so nothing exits from deep inside.
 struct ProgramExit {
+  enum class Reason { ExitEntry, Refused };
+  Reason reason;
   int status;
 };
 
