@@ -1,0 +1,19 @@
+#pragma once
+// The smallest host a fuzz target or benchmark needs: time stands still,
+// no key ever comes, notes are dropped.
+
+#include "platform/host.h"
+
+namespace wordpal {
+
+class NullHost : public Host {
+ public:
+  void attach(const pc::Video&, pc::Keyboard&) override {}
+  int64_t time_of_day_us() override { return 0; }
+  void spend(int64_t) override {}
+  void poll_input(int64_t) override {}
+  void wait_for_key() override { throw HostQuit{}; }
+  void tone(uint16_t, uint16_t, uint16_t) override {}
+};
+
+}  // namespace wordpal
