@@ -20,16 +20,16 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# A window when there is a display to open one on; otherwise a scripted run
-# on the headless host, whose screenshots land in build/demo.
+# A window when there is a display to open one on; otherwise (the program
+# exits with status 4 when it cannot open a window) a scripted session on the
+# headless host, whose screenshots land in build/demo.
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && $(BUILD)/wordpal --has-window 2>/dev/null; then \
-	  exec $(BUILD)/wordpal; \
-	else \
-	  echo "No display here: running a scripted session on the headless host."; \
-	  $(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo; \
+	@status=0; $(BUILD)/wordpal || status=$$?; \
+	if [ $$status -eq 4 ]; then \
+	  echo "Running a scripted session on the headless host instead."; \
+	  $(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo && \
 	  echo "Screenshots and logs of the session are in $(BUILD)/demo/"; \
-	fi
+	else exit $$status; fi
 
 demo: build
 	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
