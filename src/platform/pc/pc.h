@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/pc/disk.h"
@@ -70,10 +71,12 @@ class Pc {
   DosTime get_time();
   // 25h. Only vector 5 (Print Screen) is modelled.
   void set_interrupt_vector(uint8_t number, uint16_t segment, uint16_t offset);
-  // 3Dh (read only, raw): a handle, or -1 when the file is not on the
-  // default drive or the name is not a DOS file name.
+  // 3Dh (read only, raw): a handle (5 and up, as DOS gives them; at most 15
+  // open at once), or -1 when the file is not on the default drive, the name
+  // is not a DOS file name or every handle is in use.
   int open_file(std::string_view name);
-  // 3Fh: bytes read, or -1 on an error or a bad handle.
+  // 3Fh: bytes read (at most 65535 per call, as CX allows), or -1 on an
+  // error or a bad handle.
   int read_file(int handle, std::span<uint8_t> into);
   // 3Eh: false for a bad handle.
   bool close_file(int handle);
@@ -99,6 +102,9 @@ class Pc {
 
  private:
   struct OpenFile;
+  const std::shared_ptr<Disk>& default_disk() const;
+  std::unique_ptr<DiskFile>* file_slot(int handle);  // null for a bad handle
+
   Host& host_;
   PcSettings settings_;
   Video video_;

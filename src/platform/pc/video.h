@@ -31,7 +31,10 @@ class Video {
 
   // AH = 00h. Modes 3 (80x25 text), 4 (320x200, 4 colours), 6 (640x200,
   // 2 colours) and 7 (80x25 monochrome text); any other number is taken as 3.
-  // Clears the screen as the BIOS does and homes the cursor.
+  // Clears the screen as the BIOS does (graphics: every byte 0; text: blanks
+  // with attribute 7) and homes the cursor. The colour register is reloaded:
+  // background 0 and palette 0, except mode 6, whose pixels start white
+  // (background value 15, which mode 6 shows as its foreground).
   void set_mode(uint8_t mode);
   // AH = 01h. Bit 5 of the start line (0x2000) hides the cursor.
   void set_cursor_shape(uint16_t cx);
@@ -58,7 +61,7 @@ class Video {
   std::span<const uint8_t, kMemoryBytes> memory() const { return memory_; }
 
   uint8_t mode() const { return mode_; }
-  uint8_t columns() const;  // 40 in modes 4 (and 0/1), 80 otherwise
+  uint8_t columns() const;  // 40 in mode 4, 80 otherwise
   bool graphics() const { return mode_ == 4 || mode_ == 5 || mode_ == 6; }
   uint8_t background() const { return background_; }
   uint8_t palette() const { return palette_; }
@@ -73,6 +76,9 @@ class Video {
   }
 
  private:
+  void line_feed();
+  void draw_character(uint8_t ch);
+
   std::array<uint8_t, kMemoryBytes> memory_{};
   uint8_t mode_ = 3;
   uint8_t background_ = 0;
