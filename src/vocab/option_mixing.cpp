@@ -1,0 +1,93 @@
+// Both routines only exchange entries inside word_order, so it stays a
+// permutation, and neither moves the entry at the window's first place out
+// of the window: the quiz's target is always among its four options.
+
+#include "vocab/option_mixing.h"
+
+#include <algorithm>
+#include <span>
+
+#include "vocab/random_order.h"
+
+namespace wordpal {
+namespace {
+
+constexpr int16_t kPositions = 50;
+constexpr int16_t kWindow = 4;
+
+// Words that look too much alike to be offered side by side.
+constexpr int16_t kGroupA[] = {7, 8};            // egg, spider
+constexpr int16_t kGroupB[] = {11, 12, 14, 15};  // plane, baseball, jet, ice
+
+// The first member met in the window stays; each later one is exchanged with
+// the entry at arrange_cursor, which is not looked at again in this call.
+int16_t separate_group(Program& p, int16_t start, std::span<const int16_t> group) {
+  ProgramState& s = p.state;
+  bool moved = false;
+  int16_t count = 0;
+  for (int16_t i = 0; i < kWindow; ++i) {
+    const auto pos = static_cast<int16_t>((start + i) % kPositions);
+    if (std::find(group.begin(), group.end(), s.word_order[pos]) != group.end()) ++count;
+    if (count > 1) {
+      swap_order(p, pos, s.arrange_cursor);
+      s.arrange_cursor = static_cast<int16_t>((s.arrange_cursor + 1) % kPositions);
+      --count;
+      moved = true;
+    }
+  }
+  return moved ? 0 : 1;
+}
+
+}  // namespace
+
+void swap_order(Program& p, int16_t i, int16_t j) {
+  auto& order = p.state.word_order;
+  const int16_t t = order[i];
+  order[i] = order[j];
+  order[j] = t;
+}
+
+int16_t separate_group_a(Program& p, int16_t start) { return separate_group(p, start, kGroupA); }
+int16_t separate_group_b(Program& p, int16_t start) { return separate_group(p, start, kGroupB); }
+
+void arrange_options(Program& p, int16_t position) {
+  const auto start = static_cast<int16_t>(position - 1);
+  p.state.arrange_cursor = static_cast<int16_t>((start + kWindow) % kPositions);
+  // Sweep until one sweep moves nothing in either group; both run every time.
+  for (;;) {
+    const int16_t a_still = separate_group_a(p, start);
+    const int16_t b_still = separate_group_b(p, start);
+    if (a_still == 1 && b_still == 1) return;
+  }
+}
+
+// Each pass rotates three of the window's entries by an amount the clock
+// gives, so the mixing only varies while the clock moves on during the 300
+// passes: three equal passes in a row cancel out.
+void mix_order(Program& p, int16_t n, int16_t block, int16_t position, int16_t passes) {
+  auto& order = p.state.word_order;
+  const auto start = static_cast<int16_t>(position - 1);
+  int16_t last = -1;
+  while (passes > 0) {
+    int16_t hours, minutes, seconds, hundredths;
+    do {
+      get_time(p, &hours, &minutes, &seconds, &hundredths);
+    } while (minutes + hundredths + 1 == last);
+    const auto a = static_cast<int16_t>(minutes + hundredths + 1);
+    const auto b = static_cast<int16_t>(seconds + hundredths + 1);
+    const auto mult = static_cast<int16_t>((hundredths / block) * block + block + 1);
+    const auto add = static_cast<int16_t>(b - (b % block) + 1);
+    last = a;
+    for (int16_t j = start; j <= start + block - 1; ++j) {
+      last = static_cast<int16_t>((mult * last + add) % block);
+      const auto k = static_cast<int16_t>((start + last) % n);
+      const auto jj = static_cast<int16_t>(j % n);
+      const int16_t t = order[jj];
+      order[jj] = order[k];
+      order[k] = t;
+    }
+    --passes;
+  }
+}
+
+}  // namespace wordpal
