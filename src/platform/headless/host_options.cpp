@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/pc/disk.h"
+
 namespace wordpal {
 
 namespace {
@@ -193,7 +195,12 @@ std::optional<std::filesystem::path> executable_dir() {
 std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::path& exe_dir) {
   std::error_code ec;
   for (const auto& dir : {exe_dir / "data", exe_dir / ".." / "share" / "wordpal" / "data"}) {
-    if (std::filesystem::is_directory(dir, ec)) return dir.lexically_normal();
+    // In a build tree `data` also exists before any picture is built into
+    // it (it is CMake's folder for data/): only a folder holding the menu's
+    // arrow counts as a picture disk.
+    if (std::filesystem::is_directory(dir, ec) && pc::directory_disk(dir)->open("ARROW.PIC")) {
+      return dir.lexically_normal();
+    }
   }
   return std::nullopt;
 }

@@ -52,8 +52,9 @@ std::string usage_text();
 std::optional<std::filesystem::path> executable_dir();
 
 // The picture directory that belongs to an executable in `exe_dir`:
-// `exe_dir/data`, else `exe_dir/../share/wordpal/data`, else nothing (the
-// pictures built into the program are used then).
+// `exe_dir/data`, else `exe_dir/../share/wordpal/data`, each only when it
+// holds "arrow.pic"; else nothing (the pictures built into the program are
+// used then).
 std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::path& exe_dir);
 
 }  // namespace wordpal

@@ -1,0 +1,135 @@
+// The wordpal binary's command line, parsed in process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/headless/host_options.h"
+
+namespace wordpal {
+namespace {
+
+namespace fs = std::filesystem;
+
+HostOptions parse(std::vector<std::string_view> args) { return parse_host_options(args); }
+
+std::string error_of(std::vector<std::string_view> args) {
+  try {
+    parse(args);
+  } catch (const OptionError& e) {
+    return e.what();
+  }
+  return "(accepted)";
+}
+
+TEST(HostOptions, ClockValues) {
+  EXPECT_EQ(parse_clock("10:00:00.00"), 36'000'000'000);
+  EXPECT_EQ(parse_clock("00:00:00.00"), 0);
+  EXPECT_EQ(parse_clock("23:59:59.99"), 86'399'990'000);
+  EXPECT_EQ(parse_clock("9:05:07"), ((9 * 60 + 5) * 60 + 7) * 1'000'000LL);
+  EXPECT_EQ(parse_clock("12:34:56.07"), ((12 * 60 + 34) * 60 + 56) * 1'000'000LL + 70'000);
+  for (const char* bad : {"24:00:00.00", "10:60:00.00", "10:00:60.00", "10:00:00.5", "10:00:00.100",
+                          "10:00", "10-00-00", "", "aa:bb:cc", "10:00:00.", "-1:00:00", "+1:00:00",
+                          "100:00:00", "10:00:00:00", "10:00:00.-1"}) {
+    EXPECT_FALSE(parse_clock(bad)) << bad;
+  }
+}
+
+TEST(HostOptions, ModelBytes) {
+  EXPECT_EQ(parse_model_byte("0xFD"), 0xFD);
+  EXPECT_EQ(parse_model_byte("0xfc"), 0xFC);
+  EXPECT_EQ(parse_model_byte("0XFF"), 0xFF);
+  EXPECT_EQ(parse_model_byte("253"), 0xFD);
+  EXPECT_EQ(parse_model_byte("0"), 0);
+  for (const char* bad : {"256", "-1", "0x100", "0x", "FD", "0xG1", "", "+5", "0x-1", "25 3"}) {
+    EXPECT_FALSE(parse_model_byte(bad)) << bad;
+  }
+}
+
+TEST(HostOptions, AHeadlessRun) {
+  const HostOptions o = parse({"--headless", "--script", "-", "--out=out dir", "--clock",
+                               "08:15:00.25", "--machine", "0xfe"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "-");
+  EXPECT_EQ(o.out, fs::path("out dir"));
+  EXPECT_EQ(o.clock_us, (8 * 3600 + 15 * 60) * 1'000'000LL + 250'000);
+  EXPECT_EQ(o.model_byte, 0xFE);
+  EXPECT_FALSE(o.data);
+}
+
+TEST(HostOptions, DefaultsAreTheDesktopOnAnIbmPcAtTen) {
+  const HostOptions o = parse({});
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.model_byte, 0xFF);
+  EXPECT_EQ(o.clock_us, kDefaultStartClockUs);
+}
+
+TEST(HostOptions, DriveDirectoriesMustExist) {
+  const fs::path dir = fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "drive";
+  fs::create_directories(dir);
+  const HostOptions o = parse({"--data", dir.c_str(), "--drive-a", dir.c_str()});
+  EXPECT_EQ(o.data, dir);
+  EXPECT_EQ(o.drive_a, dir);
+  EXPECT_FALSE(o.drive_b);
+  std::ofstream(dir / "plain-file") << "x";
+  EXPECT_NE(error_of({"--drive-b", (dir / "plain-file").c_str()}).find("--drive-b"), std::string::npos);
+  EXPECT_NE(error_of({"--data", (dir / "absent").c_str()}).find("is not a directory"), std::string::npos);
+}
+
+TEST(HostOptions, ErrorsNameTheOption) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x"}, "'-x'"},
+      {{"stray"}, "'stray'"},
+      {{"--headless"}, "--headless needs --out"},
+      {{"--script", "s.txt"}, "--script works only with --headless"},
+      {{"--clock", "10:00:00.00"}, "--clock works only with --headless"},
+      {{"--headless", "--out"}, "--out needs a value"},
+      {{"--headless", "--out", "o", "--clock", "7"}, "--clock: '7'"},
+      {{"--machine", "0x1FF"}, "--machine: '0x1FF'"},
+      {{"--machine", "1", "--machine", "2"}, "--machine is given twice"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--headless", "--out", "o", "--script="}, "--script needs a file name"},
+      {{"--headless", "--out", "o", "--has-window"}, "do not go together"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = error_of(c.args);
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
+  }
+}
+
+TEST(HostOptions, HelpWinsOverEverythingElseButABadOption) {
+  EXPECT_TRUE(parse({"--help", "--headless"}).help);
+  EXPECT_TRUE(parse({"-h"}).help);
+  EXPECT_NE(usage_text().find("--headless"), std::string::npos);
+}
+
+TEST(DataDirectory, TheFolderBesideTheExecutableThenTheInstalledOne) {
+  const fs::path root = fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "install";
+  fs::remove_all(root);
+  const fs::path bin = root / "bin";
+  const fs::path share = root / "share" / "wordpal" / "data";
+  fs::create_directories(bin / "data");
+  fs::create_directories(share);
+  // A data folder without pictures (CMake's own folder in a build tree) and
+  // an installed folder without pictures: neither counts.
+  EXPECT_FALSE(installed_data_dir(bin));
+  std::ofstream(share / "ARROW.PIC") << "x";
+  EXPECT_EQ(installed_data_dir(bin), share.lexically_normal());
+  std::ofstream(bin / "data" / "arrow.pic") << "x";
+  EXPECT_EQ(installed_data_dir(bin), (bin / "data").lexically_normal());
+}
+
+TEST(DataDirectory, TheExecutableIsFoundThroughProc) {
+  const auto dir = executable_dir();
+  ASSERT_TRUE(dir);
+  EXPECT_TRUE(fs::exists(*dir / "tests_headless"));
+}
+
+}  // namespace
+}  // namespace wordpal

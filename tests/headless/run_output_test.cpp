@@ -1,0 +1,148 @@
+// What a scripted run leaves in its output folder, and the trace's lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless_run.h"
+#include "platform/headless/text_screen.h"
+#include "platform/pc/video.h"
+
+namespace wordpal {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Width and height from a PNG's IHDR chunk, after checking its signature.
+std::pair<int, int> png_size(const fs::path& path) {
+  const std::string b = read_all(path);
+  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) {
+    return {0, 0};
+  }
+  auto be32 = [&](int at) {
+    return (static_cast<uint8_t>(b[at]) << 24) | (static_cast<uint8_t>(b[at + 1]) << 16) |
+           (static_cast<uint8_t>(b[at + 2]) << 8) | static_cast<uint8_t>(b[at + 3]);
+  };
+  return {be32(16), be32(20)};
+}
+
+fs::path fresh_dir(const std::string& name) {
+  const fs::path dir = fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / name;
+  fs::remove_all(dir);
+  return dir;
+}
+
+TraceEvent event(TraceEvent::Kind kind, int a = 0, int b = 0, int c = 0) {
+  TraceEvent e{};
+  e.kind = kind;
+  e.a = a;
+  e.b = b;
+  e.c = c;
+  return e;
+}
+
+TEST(TraceLines, OneStableLinePerEvent) {
+  using K = TraceEvent::Kind;
+  struct Case {
+    TraceEvent event;
+    const char* line;
+  };
+  TraceEvent tone = event(K::Tone, 720, 1657, 10);
+  tone.crc = 0x1a2b3c4d;
+  TraceEvent found = event(K::FileOpen);
+  found.text = "arrow.pic";
+  found.drive = 'C';
+  found.found = true;
+  TraceEvent missing = event(K::FileOpen);
+  missing.text = "ice cream\\";
+  missing.drive = 'B';
+  TraceEvent bios = event(K::PrintScreen);
+  bios.found = true;
+  const Case cases[] = {
+      {event(K::VideoMode, 4), "mode 4"},
+      {event(K::Colours, 20, 0), "colours 20 0"},
+      {tone, "tone 720 1657 10 crc=1a2b3c4d"},
+      {event(K::KeyRead, 0), "key 00"},
+      {event(K::KeyRead, 0x1f), "key 1f"},
+      {found, "open arrow.pic C found"},
+      {missing, "open ice\\x20cream\\x5c B missing"},
+      {event(K::PrintScreen), "prtsc off"},
+      {bios, "prtsc bios"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trace_line(c.event), c.line);
+}
+
+TEST(TraceLines, ClockTextWrapsAtMidnight) {
+  EXPECT_EQ(clock_text(kDefaultStartClockUs + 5'150'225), "10:00:05.150225");
+  EXPECT_EQ(clock_text(kDefaultStartClockUs * 3 + 1), "06:00:00.000001");
+  EXPECT_EQ(clock_text(0), "00:00:00.000000");
+}
+
+HeadlessResult sample_result() {
+  pc::Video video;
+  video.set_mode(4);
+  video.memory()[0x2000] = 0xE4;
+  HeadlessResult r;
+  r.ended = "script-ended";
+  r.exit_status = 3;
+  r.tones = {{880, 50}, {32767, 2}};
+  r.trace = {"mode 4", "tone 880 1355 50 crc=00000000"};
+  r.trace_us = {kDefaultStartClockUs, kDefaultStartClockUs + 1000};
+  r.shots.push_back(capture_shot(video, "menu"));
+  video.set_mode(3);
+  r.final_screen = capture_shot(video, "final");
+  r.video_mode = 3;
+  r.drive = 'A';
+  r.print_screen_bios = false;
+  r.sound_on = -1;
+  return r;
+}
+
+TEST(RunOutput, WritesEveryFileOfTheRun) {
+  const fs::path dir = fresh_dir("output") / "made" / "on-demand";
+  write_headless_output(sample_result(), dir);
+  EXPECT_EQ(read_all(dir / "tones.txt"), "880 50\n32767 2\n");
+  EXPECT_EQ(read_all(dir / "trace.txt"),
+            "10:00:00.000000 mode 4\n10:00:00.001000 tone 880 1355 50 crc=00000000\n");
+  EXPECT_EQ(read_all(dir / "report.json"),
+            "{\"ended\": \"script-ended\", \"exit_status\": 3, \"video_mode\": 3, \"drive\": \"A\", "
+            "\"print_screen\": \"off\", \"sound_on\": -1}\n");
+  EXPECT_EQ(png_size(dir / "menu.png"), std::make_pair(320, 200));
+  EXPECT_EQ(png_size(dir / "final.png"), std::make_pair(640, 200));
+  const std::string bin = read_all(dir / "menu.bin");
+  ASSERT_EQ(bin.size(), 0x4000u);
+  EXPECT_EQ(static_cast<uint8_t>(bin[0x2000]), 0xE4);
+  EXPECT_EQ(read_all(dir / "final.bin").size(), 0x4000u);
+}
+
+TEST(RunOutput, AFolderThatCannotBeMadeIsAnError) {
+  const fs::path dir = fresh_dir("blocked");
+  fs::create_directories(dir);
+  std::ofstream(dir / "file") << "x";
+  EXPECT_THROW(write_headless_output(sample_result(), dir / "file" / "out"), std::runtime_error);
+}
+
+TEST(TextScreen, RowsTrimmedAndTrailingBlankRowsLeftOut) {
+  pc::Video video;  // mode 3, blank, as DOS leaves it
+  EXPECT_EQ(text_screen_lines(video), "");
+  video.set_cursor_position(0, 8, 5);
+  for (char c : std::string("This program version will only\r\n")) video.teletype(c);
+  video.set_cursor_position(0, 10, 5);
+  for (char c : std::string("  work on an IBM PC or XT.\r\n\r\n\r\n")) video.teletype(c);
+  EXPECT_EQ(text_screen_lines(video),
+            "\n\n\n\n\n\n\n\n     This program version will only\n\n"
+            "       work on an IBM PC or XT.\n");
+  video.set_mode(4);
+  EXPECT_EQ(text_screen_lines(video), "");
+}
+
+}  // namespace
+}  // namespace wordpal
