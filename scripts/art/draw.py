@@ -1,0 +1,565 @@
+#!/usr/bin/env python3
+"""WordPal's own drawings: the pictures that no outside drawing covers.
+
+Regenerate every picture it owns (standard library only, no arguments):
+
+    python3 scripts/art/draw.py            # writes the PNGs under data/art/
+    python3 scripts/art/draw.py --out DIR  # writes them under DIR instead
+
+It draws:
+  data/art/words/mop.png, farm.png, indian.png   three frames of 104x63, activity colours
+  data/art/menu/arrow.png, salida.png, title.png menu colours (blue background)
+  data/art/title/wordpal.png                     the full-screen title image
+  data/art/logo/logo.png                         the logo shown while the jingle plays
+
+The PNGs are the sources a teacher edits: after a redraw in a paint program
+keep exactly the four colours of the picture's screen, and do not run this
+script again (it would overwrite the edits).
+Pixel values: 0 background, 1, 2, 3 = the screen's other colours in order
+(activity/menu/logo: green, red, brown; title: light green, light red, yellow).
+"""
+
+import argparse
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from draw_canvas import ASPECT, TRANSPARENT, Canvas, pack_size, rotate, strip  # noqa: E402
+from draw_letters import text_layer, text_width  # noqa: E402
+
+# Palette-0 screens (activity, menu, logo).
+BG, GREEN, RED, BROWN = 0, 1, 2, 3
+# Title screen (bright palette on red).
+T_RED, T_GREEN, T_PINK, T_YELLOW = 0, 1, 2, 3
+
+FW, FH = 104, 63  # one word-picture frame
+
+LOGO_PACK_LIMIT = 9500
+
+
+# ---------------------------------------------------------------------------
+# mop: a wet mop sweeping the floor beside its bucket
+# ---------------------------------------------------------------------------
+
+def mop_frame(shift, swing):
+    """shift moves the mop head along the floor; swing drags its strands."""
+    c = Canvas(FW, FH)
+    # wet floor: a wide puddle with a shine on it
+    c.ellipse(50, 58, 46, 4.5, GREEN)
+    c.rect(14, 57, 24, 57, BG)
+    c.rect(70, 59, 76, 59, BG)
+
+    # bucket on the right: green pail, brown rim, wire handle
+    c.polygon([(79, 36), (101, 36), (98, 59), (82, 59)], GREEN)
+    c.rect(78, 34, 102, 37, BROWN)
+    c.rect(83, 44, 97, 44, BG)
+    c.rect(84, 51, 96, 51, BG)
+    for k in range(0, 61):
+        a = math.pi * k / 60
+        c.set(90 - 11 * math.cos(a), 34 - 9 * math.sin(a), BROWN)
+
+    hx = 44 + shift  # centre of the mop head
+    # handle: long red stick from the hands' place down to the head
+    c.line(22 + shift * 0.35, 0, hx, 34, RED, 3)
+    # the floppy strands: thick wavy cords, each edged in black so they part,
+    # hanging from the clamp and curling out onto the floor
+    top = 39
+    order = sorted(range(-4, 5), key=lambda k: -abs(k))  # outer cords behind
+    for k in order:
+        x_top = hx + k * 1.5
+        x_end = hx + k * 4.2 + swing
+        pts = []
+        for j in range(0, 9):
+            f = j / 8
+            wave = math.sin(f * math.pi * 2 + k) * 1.2
+            pts.append((x_top + (x_end - x_top) * f + wave + swing * 0.3 * math.sin(f * math.pi),
+                        top + (54 - top) * f))
+        curl = 1 if k >= 0 else -1
+        if k == 0:
+            curl = 1 if swing <= 0 else -1
+        pts.append((x_end + curl * 3, 56))
+        pts.append((x_end + curl * 5, 55))
+        c.polyline(pts, BG, 5)
+        c.polyline(pts, BROWN, 3)
+    # clamp that holds the strands
+    c.rect(hx - 7, 33, hx + 7, 39, RED)
+    c.rect(hx - 7, 36, hx + 7, 36, BG)
+    return c
+
+
+def draw_mop():
+    frames = []
+    # drips fall from the head: (x offset from the head, height) per frame
+    for shift, swing, drips in ((0, 0, [(-21, 44), (20, 49)]),
+                                (-10, 6, [(-17, 49), (26, 43)]),
+                                (10, -6, [(-26, 43), (17, 49)])):
+        f = mop_frame(shift, swing)
+        for dx, y in drips:
+            x = 44 + shift + dx
+            f.ellipse(x, y, 1.6, 1.8, GREEN)
+            f.rect(x, y - 3, x, y - 2, GREEN)
+            f.set(x, y - 4, GREEN)
+        frames.append(f)
+    return strip(frames)
+
+
+# ---------------------------------------------------------------------------
+# farm: a red barn, a silo, a fence, the sun and a hen
+# ---------------------------------------------------------------------------
+
+def hen(c, x, y, pose):
+    """A plump brown hen facing left, edged in black; pose 'stand', 'hop' or 'peck'.
+
+    (x, y) is the middle of its body.
+    """
+    h = Canvas(c.w, c.h, TRANSPARENT)
+    h.ellipse(x + 5, y - 3, 2.5, 3, BROWN)              # tail
+    h.ellipse(x, y, 6, 4, BROWN)                        # body
+    if pose == "peck":
+        h.ellipse(x - 6, y + 2, 2.5, 2.2, BROWN)        # head down to the ground
+        h.rect(x - 9, y + 3, x - 9, y + 3, RED)         # beak
+        h.rect(x - 7, y - 1, x - 5, y - 1, RED)         # comb
+        h.set(x - 6, y + 1, BG)                         # eye
+    else:
+        h.ellipse(x - 5, y - 5, 2.5, 2.5, BROWN)        # head
+        h.rect(x - 9, y - 5, x - 8, y - 5, RED)         # beak
+        h.rect(x - 6, y - 8, x - 4, y - 8, RED)         # comb
+        h.set(x - 5, y - 4, RED)                        # wattle
+        h.set(x - 6, y - 6, BG)                         # eye
+    h.line(x - 1, y - 1, x + 3, y + 1, BG)              # wing
+    if pose == "hop":
+        h.line(x - 2, y + 4, x - 3, y + 6, RED)         # legs tucked up
+        h.line(x + 1, y + 4, x + 2, y + 6, RED)
+    else:
+        h.line(x - 1, y + 4, x - 1, y + 7, RED)
+        h.line(x + 1, y + 4, x + 1, y + 7, RED)
+        h.set(x - 2, y + 7, RED)
+    edge = h.copy()
+    edge.outline(BG, diagonal=False)
+    c.paste(edge)
+    c.paste(h)
+
+
+def sun(c, cx, cy, r, angle, colour):
+    c.circle(cx, cy, r, colour)
+    for k in range(8):
+        a = math.radians(angle + 45 * k)
+        x0 = cx + math.cos(a) * (r + 2) * ASPECT
+        y0 = cy + math.sin(a) * (r + 2)
+        x1 = cx + math.cos(a) * (r + 5) * ASPECT
+        y1 = cy + math.sin(a) * (r + 5)
+        c.line(x0, y0, x1, y1, colour, 1)
+
+
+def farm_frame(sun_angle, door, hen_pose, hen_x):
+    c = Canvas(FW, FH)
+    sun(c, 12, 9, 5, sun_angle, BROWN)
+
+    # field
+    c.rect(0, 53, FW - 1, FH - 1, GREEN)
+    for y, dx in ((56, 0), (59, 5), (62, 2)):
+        for x in range(dx, FW, 10):
+            c.rect(x, y, x + 4, y, BG)
+
+    # silo: brown tower with bands and a green dome
+    c.rect(77, 16, 91, 53, BROWN)
+    c.ellipse(84, 16, 7.5, 6, GREEN)
+    for y in (23, 31, 39, 47):
+        c.rect(77, y, 91, y, BG)
+
+    # barn: gambrel roof in green, red walls, brown trim
+    left, right, top_wall, ground = 24, 72, 27, 53
+    mid = (left + right) / 2
+    roof = [(left - 3, top_wall + 1), (left + 3, 14), (mid, 6), (right - 3, 14), (right + 3, top_wall + 1)]
+    c.polygon(roof, GREEN)
+    c.polyline(roof, BROWN, 1)
+    c.rect(left, top_wall, right, ground, RED)
+    c.polygon([(left + 6, top_wall), (left + 9, 16), (mid, 10), (right - 9, 16), (right - 6, top_wall)], RED)
+    c.rect(left, top_wall, right, top_wall, BROWN)
+    # hay-loft window
+    c.frame(int(mid) - 5, 15, int(mid) + 5, 23, BROWN)
+    c.rect(int(mid) - 4, 16, int(mid) + 4, 22, BG)
+    c.line(int(mid), 16, int(mid), 22, BROWN)
+    # sliding doors with their cross bracing; they roll apart along a rail
+    dx0, dx1, dy0 = int(mid) - 11, int(mid) + 11, 34
+    c.rect(dx0 - 1, dy0 - 1, dx1 + 1, ground, BG)
+    if door > 0:
+        hen(c, int(mid) + 1, 47, "stand")  # a hen inside peeks out
+    c.rect(left + 2, dy0 - 3, right - 2, dy0 - 3, BROWN)  # the rail
+    half = (dx1 - dx0 + 1) // 2
+    for side in (-1, 1):
+        x0 = dx0 if side < 0 else dx0 + half
+        x0 += side * int(round(door * 10))
+        x1 = x0 + half - 1
+        c.rect(x0, dy0, x1, ground - 1, RED)
+        c.frame(x0, dy0, x1, ground - 1, BROWN)
+        c.line(x0, dy0, x1, ground - 1, BROWN)
+        c.line(x1, dy0, x0, ground - 1, BROWN)
+        c.set(x0 + half // 2, dy0 - 2, BROWN)  # roller
+
+    # fence in front, left and right of the barn
+    for xa, xb in ((0, 20), (93, 103)):
+        c.rect(xa, 46, xb, 47, BROWN)
+        c.rect(xa, 50, xb, 51, BROWN)
+        for x in range(xa + 1, xb, 5):
+            c.rect(x, 43, x + 1, 53, BROWN)
+            c.set(x, 42, BROWN)
+
+    hen(c, hen_x, 53 if hen_pose != "hop" else 48, hen_pose)
+    return c
+
+
+def draw_farm():
+    return strip([
+        farm_frame(0, 0.0, "stand", 12),
+        farm_frame(15, 0.5, "hop", 10),
+        farm_frame(30, 1.0, "peck", 8),
+    ])
+
+
+# ---------------------------------------------------------------------------
+# Indian: a smiling child with long braided hair, a headband and a feather
+# ---------------------------------------------------------------------------
+
+def braid(c, x, y0, y1, sway, colour=BG):
+    """A braid hanging from (x, y0) to y1, its end pushed sideways by sway."""
+    n = int((y1 - y0) / 3)
+    for k in range(n + 1):
+        f = k / max(1, n)
+        bx = x + sway * f * f
+        by = y0 + (y1 - y0) * f
+        c.ellipse(bx, by, 2.6, 1.8, colour)
+    end_x = x + sway
+    c.rect(int(round(end_x)) - 2, int(y1) + 1, int(round(end_x)) + 2, int(y1) + 2, GREEN)  # tie
+    c.polygon([(end_x - 2, y1 + 3), (end_x + 2.5, y1 + 3), (end_x + 1.5, y1 + 6), (end_x - 1.5, y1 + 6)], colour)
+
+
+def hand(c, wx, wy, tilt):
+    """An open hand raised in greeting, turned by tilt degrees about the wrist."""
+    h = Canvas(c.w, c.h, TRANSPARENT)
+    h.ellipse(wx, wy - 4, 5, 4, BROWN)                          # palm
+    for k, length in zip((-4, -1, 2), (4, 5, 5)):                 # fingers, 2 wide
+        h.rect(wx + k, wy - 6 - length, wx + k + 1, wy - 5, BROWN)
+    h.rect(wx + 5, wy - 9, wx + 6, wy - 4, BROWN)                 # little finger
+    h.polygon([(wx - 4, wy - 1), (wx - 4, wy - 5), (wx - 9, wy - 8), (wx - 10, wy - 6)], BROWN)  # thumb
+    c.paste(turn(h, wx, wy, tilt))
+
+
+def turn(layer, cx, cy, degrees):
+    """A layer turned about (cx, cy) as seen on the monitor (nearest pixel)."""
+    out = Canvas(layer.w, layer.h, TRANSPARENT)
+    back = -degrees
+    for y in range(layer.h):
+        for x in range(layer.w):
+            (sx, sy), = rotate([(x, y)], cx, cy, back)
+            v = layer.get(int(round(sx)), int(round(sy)))
+            if v is not None and v != TRANSPARENT:
+                out.px[y][x] = v
+    return out
+
+
+def indian_frame(sway, feather_tilt, hand_tilt, smile_open):
+    c = Canvas(FW, FH)
+    cx, cy = 50, 30
+    # soft green backdrop so the black hair stands out
+    c.ellipse(cx, 31, 34, 30, GREEN)
+
+    # shirt with a brown zigzag trim
+    c.ellipse(cx, 64, 26, 15, RED)
+    for x in range(cx - 16, cx + 17):
+        y = 54 + abs(((x - cx) % 6) - 3) * 0.7
+        c.set(x, y, BROWN)
+        c.set(x, y + 1, BROWN)
+    c.rect(cx - 4, 40, cx + 4, 50, BROWN)          # neck
+    c.ellipse(cx, 49, 6, 2.5, BROWN)
+
+    # waving arm on the right (the child's left)
+    arm_x, arm_y = 80 + int(hand_tilt * 0.1), 31
+    c.line(70, 55, arm_x - 1, arm_y + 8, RED, 5)
+    c.ellipse(arm_x - 1, arm_y + 7, 3, 2, BROWN)
+    hand(c, arm_x, arm_y + 5, hand_tilt)
+
+    # feather behind the head, tipped red, its quill dark
+    fx, fy = cx + 6, 19
+    f = Canvas(FW, FH, TRANSPARENT)
+    f.ellipse(fx, fy - 10, 3.2, 10, BROWN)
+    f.ellipse(fx, fy - 16.5, 2.6, 3.5, RED)     # dark tip
+    f.line(fx, fy + 1, fx, fy - 17, BG)         # quill
+    c.paste(turn(f, fx, fy, 18 + feather_tilt))
+
+    # hair: black cap over the head and two long braids over the shoulders
+    c.ellipse(cx, cy - 1, 15, 15, BG)
+    c.rect(cx - 15, cy, cx + 15, cy + 10, BG)
+    braid(c, cx - 13, cy + 6, 56, -sway)
+    braid(c, cx + 13, cy + 6, 56, sway)
+
+    # face
+    c.ellipse(cx, cy + 3, 11.5, 12, BROWN)
+    c.ellipse(cx - 12, cy + 4, 2, 3, BROWN)       # ears
+    c.ellipse(cx + 12, cy + 4, 2, 3, BROWN)
+    c.polygon([(cx - 11, cy - 4), (cx - 1, cy - 7), (cx - 1, cy - 3), (cx - 10, cy)], BG)  # fringe
+    c.polygon([(cx + 11, cy - 4), (cx + 1, cy - 7), (cx + 1, cy - 3), (cx + 10, cy)], BG)
+    # headband across the forehead, beaded
+    c.rect(cx - 14, cy - 10, cx + 14, cy - 8, RED)
+    for x in range(cx - 12, cx + 13, 4):
+        c.rect(x, cy - 9, x + 1, cy - 9, GREEN)
+    # eyes: happy dark ovals with a brow
+    for ex in (cx - 5, cx + 5):
+        c.rect(ex - 1, cy + 1, ex + 1, cy + 3, BG)
+        c.set(ex, cy + 1, BROWN)  # glint
+        c.line(ex - 2, cy - 2, ex + 2, cy - 2, BG)
+    c.set(cx, cy + 6, RED)  # nose
+    # warm smile
+    if smile_open:
+        c.polygon([(cx - 5, cy + 9), (cx + 5, cy + 9), (cx + 3, cy + 12), (cx - 3, cy + 12)], BG)
+        c.rect(cx - 2, cy + 11, cx + 2, cy + 11, RED)
+    else:
+        c.line(cx - 5, cy + 9, cx - 3, cy + 11, BG)
+        c.line(cx - 3, cy + 11, cx + 3, cy + 11, BG)
+        c.line(cx + 3, cy + 11, cx + 5, cy + 9, BG)
+    return c
+
+
+def draw_indian():
+    return strip([
+        indian_frame(0, 0, 0, False),
+        indian_frame(-4, -12, -15, True),
+        indian_frame(4, 12, 15, True),
+    ])
+
+
+# ---------------------------------------------------------------------------
+# menu pictures (blue background)
+# ---------------------------------------------------------------------------
+
+def draw_arrow():
+    c = Canvas(48, 23)
+    shape = [(0, 11), (21, 0), (21, 6), (47, 6), (47, 16), (21, 16), (21, 22)]
+    c.polygon(shape, RED)
+    inner = [(4, 11), (19, 3), (19, 8), (45, 8), (45, 14), (19, 14), (19, 19)]
+    c.polygon(inner, BROWN)
+    c.polygon([(7, 11), (18, 5.5), (18, 10), (44, 10), (44, 11), (7, 11)], GREEN)  # highlight
+    return c
+
+
+def draw_exit():
+    c = Canvas(32, 28)
+    # door frame, and the bright daylight in the open doorway
+    c.rect(8, 0, 25, 27, BROWN)
+    c.rect(11, 3, 22, 27, GREEN)
+    # the door, swung open toward us on its left hinges
+    c.polygon([(10, 3), (2, 0), (2, 27), (10, 26)], RED)
+    c.rect(3, 13, 4, 14, BROWN)  # knob
+    # a bold arrow out through the doorway
+    c.polygon([(12, 11), (21, 11), (21, 6), (31, 14), (21, 22), (21, 17), (12, 17)], RED)
+    c.polygon([(13, 13), (22, 13), (22, 9), (28, 14), (22, 19), (22, 15), (13, 15)], BROWN)
+    return c
+
+
+def draw_banner():
+    c = Canvas(240, 21)
+    sx, sy = 3, 2
+    w = text_width("WordPal", sx)
+    x0 = (240 - w) // 2
+    shadow = text_layer(240, 21, "WordPal", x0 + 1, 1, sx, sy, RED)
+    c.paste(shadow)
+    word = text_layer(240, 21, "Word", x0, 0, sx, sy, BROWN)
+    c.paste(word)
+    pal = text_layer(240, 21, "WordPal", x0, 0, sx, sy, GREEN)
+    # only the letters of "Pal" in green
+    pal_x = x0 + text_width("Word", sx) + sx
+    for y in range(21):
+        for x in range(pal_x, 240):
+            if pal.px[y][x] != TRANSPARENT:
+                c.px[y][x] = GREEN
+    # little stars at both ends
+    for sx0 in (x0 - 10, x0 + w + 9):
+        star(c, sx0, 10, 8, BROWN)
+    return c
+
+
+def star(c, cx, cy, r, colour):
+    pts = []
+    for k in range(10):
+        a = math.radians(-90 + 36 * k)
+        rr = r if k % 2 == 0 else r * 0.45
+        pts.append((cx + math.cos(a) * rr * ASPECT, cy + math.sin(a) * rr))
+    c.polygon(pts, colour)
+
+
+# ---------------------------------------------------------------------------
+# the full-screen title image (bright palette on red)
+# ---------------------------------------------------------------------------
+
+def draw_title():
+    c = Canvas(320, 200, T_RED)
+    # sun with a friendly face, upper right
+    sx, sy = 280, 28
+    for k in range(12):
+        a = math.radians(15 + 30 * k)
+        pts = [(sx + math.cos(a - 0.14) * 17 * ASPECT, sy + math.sin(a - 0.14) * 17),
+               (sx + math.cos(a) * 26 * ASPECT, sy + math.sin(a) * 26),
+               (sx + math.cos(a + 0.14) * 17 * ASPECT, sy + math.sin(a + 0.14) * 17)]
+        c.polygon(pts, T_YELLOW)
+    c.circle(sx, sy, 17, T_YELLOW)
+    c.ellipse(sx - 7, sy - 4, 2, 3, T_RED)
+    c.ellipse(sx + 7, sy - 4, 2, 3, T_RED)
+    for k in range(-7, 8):
+        y = sy + 5 + (49 - k * k) / 16
+        c.rect(sx + k, int(y), sx + k, int(y) + 1, T_RED)
+    c.ellipse(sx - 12, sy + 3, 3, 2, T_PINK)
+    c.ellipse(sx + 12, sy + 3, 3, 2, T_PINK)
+
+    # fluffy clouds
+    for cx, cy in ((36, 22), (150, 16)):
+        c.ellipse(cx, cy + 2, 22, 6, T_PINK)
+        c.ellipse(cx - 6, cy - 1, 11, 6, T_PINK)
+        c.ellipse(cx + 9, cy - 4, 12, 8, T_PINK)
+
+    # the name, big: yellow letters, a dark edge, a pink shadow
+    sxl, syl = 4, 5
+    w = text_width("WordPal", sxl)
+    x0, y0 = (320 - w) // 2 - 2, 50
+    c.paste_mask(text_layer(320, 200, "WordPal", x0 + 4, y0 + 4, sxl, syl, T_PINK), T_PINK)
+    letters = text_layer(320, 200, "WordPal", x0, y0, sxl, syl, T_YELLOW)
+    edge = letters.copy()
+    edge.outline(T_RED, t=1, diagonal=False)
+    c.paste(edge)
+    c.paste(letters)
+
+    # rolling hills: the far one on the right, the near one on the left in front
+    c.ellipse(250, 210, 170, 80, T_GREEN)
+    near = Canvas(320, 200, TRANSPARENT)
+    near.ellipse(70, 220, 240, 82, T_GREEN)
+    edge = near.copy()
+    edge.outline(T_RED, t=1, diagonal=False)
+    c.paste(edge)
+    c.paste(near)
+
+    # a tree on the far hill
+    tx, ty = 272, 128
+    c.rect(tx - 2, ty, tx + 2, ty + 22, T_PINK)
+    c.rect(tx - 2, ty, tx - 2, ty + 22, T_RED)
+    for ex, ey, r in ((0, -4, 12), (-11, 2, 9), (11, 2, 9), (0, 5, 10)):
+        c.ellipse(tx + ex, ty + ey, r * ASPECT, r, T_RED)
+    for ex, ey, r in ((0, -4, 11), (-11, 2, 8), (11, 2, 8), (0, 5, 9)):
+        c.ellipse(tx + ex, ty + ey, r * ASPECT, r, T_GREEN)
+    for ax, ay in ((-6, -6), (5, -1), (-10, 5), (9, 7), (0, 8)):
+        c.circle(tx + ax, ty + ay, 1.5, T_PINK)  # apples
+
+    # an open book on the hill, letters on its pages
+    bx, by, pw = 142, 138, 72
+    c.polygon([(bx - pw - 4, by - 4), (bx, by + 7), (bx + pw + 4, by - 4), (bx + pw + 4, by + 38),
+               (bx, by + 49), (bx - pw - 4, by + 38)], T_PINK)
+    c.polyline([(bx - pw - 4, by + 38), (bx, by + 49), (bx + pw + 4, by + 38)], T_RED)
+    for side in (-1, 1):
+        page = [(bx, by + 3), (bx + side * pw, by - 8), (bx + side * pw, by + 33), (bx, by + 43)]
+        c.polygon(page, T_YELLOW)
+        c.polyline(page + [page[0]], T_RED)
+    c.paste(text_layer(320, 200, "ABC", bx - 66, by + 6, 2, 2, T_RED))
+    for k in range(4):
+        y = by + 6 + k * 7
+        c.line(bx + 10, y + 2, bx + 62, y - 5, T_PINK)
+        c.line(bx + 10, y + 3, bx + 62, y - 4, T_PINK)
+
+    # a happy caterpillar crawling up the hill toward the book
+    cat = Canvas(320, 200, TRANSPARENT)
+    for k, (ex, ey) in enumerate(((14, 176), (23, 172), (32, 170), (41, 171), (50, 168))):
+        cat.ellipse(ex, ey, 5.4, 4.5, T_YELLOW if k % 2 else T_PINK)
+        cat.rect(ex - 1, ey + 4, ex - 1, ey + 6, T_RED)   # little feet
+    hx, hy = 60, 161
+    cat.ellipse(hx, hy, 7.2, 6, T_YELLOW)                 # head
+    cat.line(hx - 2, hy - 6, hx - 5, hy - 11, T_RED)       # feelers
+    cat.line(hx + 3, hy - 6, hx + 5, hy - 11, T_RED)
+    cat.circle(hx - 5, hy - 11, 1.2, T_PINK)
+    cat.circle(hx + 5, hy - 11, 1.2, T_PINK)
+    edge = cat.copy()
+    edge.outline(T_RED, diagonal=False)
+    c.paste(edge)
+    c.paste(cat)
+    c.rect(hx - 3, hy - 2, hx - 2, hy, T_RED)              # eyes
+    c.rect(hx + 2, hy - 2, hx + 3, hy, T_RED)
+    c.line(hx - 3, hy + 2, hx - 1, hy + 3, T_RED)          # smile
+    c.line(hx - 1, hy + 3, hx + 1, hy + 3, T_RED)
+    c.line(hx + 1, hy + 3, hx + 3, hy + 2, T_RED)
+
+    # flowers in the grass
+    for fx, fy, col in ((20, 190, T_PINK), (44, 186, T_YELLOW), (216, 176, T_YELLOW),
+                        (232, 190, T_PINK), (262, 182, T_YELLOW), (296, 172, T_PINK),
+                        (196, 193, T_PINK), (10, 190, T_YELLOW), (306, 192, T_YELLOW)):
+        c.line(fx, fy + 2, fx, fy + 7, T_RED)
+        c.ellipse(fx, fy, 3.6, 2.6, col)
+        c.ellipse(fx, fy, 1, 0.8, T_RED)
+    # two birds flying in
+    for bx2, by2 in ((206, 122), (232, 113)):
+        c.polyline([(bx2 - 10, by2 - 1), (bx2 - 5, by2 - 5), (bx2, by2), (bx2 + 5, by2 - 5),
+                    (bx2 + 10, by2 - 1)], T_YELLOW, 2)
+    return c
+
+
+# ---------------------------------------------------------------------------
+# the logo (light grey background), kept to flat areas so it packs small
+# ---------------------------------------------------------------------------
+
+def draw_logo():
+    c = Canvas(320, 184)
+    # emblem: an open book in a green cover, "ABC" on its left page
+    bx, by, pw = 160, 22, 76
+    c.polygon([(bx - pw - 6, by + 4), (bx, by + 16), (bx + pw + 6, by + 4), (bx + pw + 6, by + 78),
+               (bx, by + 90), (bx - pw - 6, by + 78)], GREEN)
+    for side in (-1, 1):
+        page = [(bx, by + 8), (bx + side * pw, by - 4), (bx + side * pw, by + 70), (bx, by + 82)]
+        c.polygon(page, BG)
+        c.polyline(page + [page[0]], BROWN)
+        c.polyline(page + [page[0]], BROWN)
+    c.line(bx, by + 8, bx, by + 84, BROWN, 1)
+    c.paste(text_layer(320, 184, "ABC", bx - 70, by + 20, 2, 4, RED))
+    for k in range(6):
+        y = by + 14 + k * 10
+        c.line(bx + 10, y + 2, bx + pw - 8, y - 8, BROWN, 2)
+    # the name below it, red with a brown shadow
+    sxl, syl = 4, 4
+    w = text_width("WordPal", sxl)
+    x0, y0 = (320 - w) // 2, 128
+    c.paste_mask(text_layer(320, 184, "WordPal", x0 + 3, y0 + 3, sxl, syl, BROWN), BROWN)
+    c.paste(text_layer(320, 184, "WordPal", x0, y0, sxl, syl, RED))
+    return c
+
+
+# ---------------------------------------------------------------------------
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "data", "art")),
+                        help="folder that receives words/, menu/, title/ and logo/")
+    args = parser.parse_args()
+
+    jobs = [
+        ("words/mop.png", draw_mop, "activity"),
+        ("words/farm.png", draw_farm, "activity"),
+        ("words/indian.png", draw_indian, "activity"),
+        ("menu/arrow.png", draw_arrow, "menu"),
+        ("menu/salida.png", draw_exit, "menu"),
+        ("menu/title.png", draw_banner, "menu"),
+        ("title/wordpal.png", draw_title, "title"),
+        ("logo/logo.png", draw_logo, "logo"),
+    ]
+    for name, draw, screen in jobs:
+        picture = draw()
+        path = os.path.join(args.out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        picture.save_png(path, screen)
+        note = ""
+        if name.startswith("logo/"):
+            packed = pack_size(picture)
+            note = f"  packs to about {packed} bytes"
+            if packed > LOGO_PACK_LIMIT:
+                sys.exit(f"{path}: packs to {packed} bytes, more than {LOGO_PACK_LIMIT}")
+        print(f"{path}: {picture.w}x{picture.h} {screen}{note}")
+
+
+if __name__ == "__main__":
+    main()
