@@ -115,8 +115,6 @@ int run_desktop(const HostOptions& options) {
                  error.empty() ? "no display" : error.c_str(), kHeadlessHint);
     return kNoWindowStatus;
   }
-  if (options.has_window) return 0;
-
   pc::Pc pc(*host, pc::PcSettings{options.model_byte, starting_drive(options),
                                   optional_drive(options.drive_a), optional_drive(options.drive_b)});
   ProgramState state;

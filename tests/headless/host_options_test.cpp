@@ -95,7 +95,7 @@ TEST(HostOptions, ErrorsNameTheOption) {
       {{"--machine", "1", "--machine", "2"}, "--machine is given twice"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--headless", "--out", "o", "--script="}, "--script needs a file name"},
-      {{"--headless", "--out", "o", "--has-window"}, "do not go together"},
+      {{"--has-window"}, "unknown option --has-window"},
   };
   for (const auto& c : cases) {
     const std::string what = error_of(c.args);

@@ -108,9 +108,6 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
     } else if (name == "--headless") {
       flag();
       options.headless = true;
-    } else if (name == "--has-window") {
-      flag();
-      options.has_window = true;
     } else if (name == "--script") {
       headless_option();
       const std::string_view file = value();
@@ -153,9 +150,6 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
     throw OptionError(headless_only_name + " works only with --headless");
   }
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
-  if (options.headless && options.has_window) {
-    throw OptionError("--has-window and --headless do not go together");
-  }
   return options;
 }
 
@@ -176,7 +170,6 @@ With no options WordPal opens its window. Options:
                         with the program)
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
-  --has-window          only tell by the exit status whether a window opens
   --help                this text
 
 Exit status: the program's own (0); 2 for a bad option or script; 3 when a

@@ -26,7 +26,6 @@ constexpr int kNoWindowStatus = 4;  // `make run` then falls back to a scripted 
 struct HostOptions {
   bool help = false;
   bool headless = false;
-  bool has_window = false;  // only ask whether a window can be opened
   std::optional<std::string> script;  // a file name, "-" for standard input
   std::optional<std::filesystem::path> out;
   int64_t clock_us = kDefaultStartClockUs;
