@@ -24,6 +24,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from draw_canvas import ASPECT, TRANSPARENT, Canvas, pack_size, rotate, strip  # noqa: E402
@@ -47,34 +48,36 @@ def mop_frame(shift, swing):
     """shift moves the mop head along the floor; swing drags its strands."""
     c = Canvas(FW, FH)
     # wet floor: a wide puddle with a shine on it
-    c.ellipse(50, 58, 46, 4.5, GREEN)
-    c.rect(14, 57, 24, 57, BG)
+    c.ellipse(48, 58, 46, 4.5, GREEN)
+    c.rect(12, 57, 22, 57, BG)
     c.rect(70, 59, 76, 59, BG)
 
-    # bucket on the right: green pail, brown rim, wire handle
-    c.polygon([(79, 36), (101, 36), (98, 59), (82, 59)], GREEN)
-    c.rect(78, 34, 102, 37, BROWN)
-    c.rect(83, 44, 97, 44, BG)
-    c.rect(84, 51, 96, 51, BG)
+    # bucket on the right: green pail full of water, brown rim, wire handle
+    c.polygon([(80, 36), (102, 36), (99, 59), (83, 59)], GREEN)
+    c.rect(83, 46, 99, 46, BG)
+    c.rect(84, 53, 98, 53, BG)
+    c.ellipse(91, 36, 12, 3.5, BROWN)
+    c.ellipse(91, 36, 10, 2, GREEN)
+    c.rect(85, 36, 89, 36, BG)                      # ripple
     for k in range(0, 61):
         a = math.pi * k / 60
-        c.set(90 - 11 * math.cos(a), 34 - 9 * math.sin(a), BROWN)
+        c.set(91 - 11 * math.cos(a), 35 - 12 * math.sin(a), BROWN)
 
-    hx = 44 + shift  # centre of the mop head
+    hx = 42 + shift  # centre of the mop head
     # handle: long red stick from the hands' place down to the head
-    c.line(22 + shift * 0.35, 0, hx, 34, RED, 3)
+    c.line(20 + shift * 0.4, 0, hx, 28, RED, 3)
     # the floppy strands: thick wavy cords, each edged in black so they part,
     # hanging from the clamp and curling out onto the floor
-    top = 39
+    top = 32
     order = sorted(range(-4, 5), key=lambda k: -abs(k))  # outer cords behind
     for k in order:
         x_top = hx + k * 1.5
         x_end = hx + k * 4.2 + swing
         pts = []
-        for j in range(0, 9):
-            f = j / 8
-            wave = math.sin(f * math.pi * 2 + k) * 1.2
-            pts.append((x_top + (x_end - x_top) * f + wave + swing * 0.3 * math.sin(f * math.pi),
+        for j in range(0, 11):
+            f = j / 10
+            wave = math.sin(f * math.pi * 2.5 + k) * 1.2
+            pts.append((x_top + (x_end - x_top) * f + wave + swing * 0.4 * math.sin(f * math.pi),
                         top + (54 - top) * f))
         curl = 1 if k >= 0 else -1
         if k == 0:
@@ -84,23 +87,29 @@ def mop_frame(shift, swing):
         c.polyline(pts, BG, 5)
         c.polyline(pts, BROWN, 3)
     # clamp that holds the strands
-    c.rect(hx - 7, 33, hx + 7, 39, RED)
-    c.rect(hx - 7, 36, hx + 7, 36, BG)
+    c.rect(hx - 7, 27, hx + 7, 33, RED)
+    c.rect(hx - 7, 30, hx + 7, 30, BG)
+    # swoosh marks behind a moving head
+    if swing:
+        back = 1 if swing > 0 else -1
+        for j, y in enumerate((44, 50)):
+            x0 = hx + back * (24 + 2 * j)
+            c.rect(min(x0, x0 + back * 6), y, max(x0, x0 + back * 6), y, BROWN)
     return c
 
 
 def draw_mop():
     frames = []
     # drips fall from the head: (x offset from the head, height) per frame
-    for shift, swing, drips in ((0, 0, [(-21, 44), (20, 49)]),
-                                (-10, 6, [(-17, 49), (26, 43)]),
-                                (10, -6, [(-26, 43), (17, 49)])):
+    for shift, swing, drips in ((0, 0, [(-22, 42), (22, 48)]),
+                                (-11, 7, [(-20, 46), (21, 41)]),
+                                (11, -7, [(-21, 41), (20, 47)])):
         f = mop_frame(shift, swing)
         for dx, y in drips:
-            x = 44 + shift + dx
-            f.ellipse(x, y, 1.6, 1.8, GREEN)
-            f.rect(x, y - 3, x, y - 2, GREEN)
-            f.set(x, y - 4, GREEN)
+            x = 42 + shift + dx
+            f.ellipse(x, y, 2, 2, GREEN)              # a teardrop
+            f.rect(x - 1, y - 3, x + 1, y - 2, GREEN)
+            f.rect(x, y - 5, x, y - 4, GREEN)
         frames.append(f)
     return strip(frames)
 
@@ -164,10 +173,15 @@ def farm_frame(sun_angle, door, hen_pose, hen_x):
             c.rect(x, y, x + 4, y, BG)
 
     # silo: brown tower with bands and a green dome
-    c.rect(77, 16, 91, 53, BROWN)
-    c.ellipse(84, 16, 7.5, 6, GREEN)
-    for y in (23, 31, 39, 47):
-        c.rect(77, y, 91, y, BG)
+    c.ellipse(84, 17, 7.5, 7, GREEN)
+    c.rect(77, 17, 91, 53, BROWN)
+    c.rect(80, 17, 80, 52, BG)            # ladder up the side
+    c.rect(82, 17, 82, 52, BG)
+    for y in range(19, 53, 3):
+        c.set(81, y, BG)
+    for y in (25, 33, 41, 49):
+        c.rect(77, y, 79, y, BG)
+        c.rect(83, y, 91, y, BG)
 
     # barn: gambrel roof in green, red walls, brown trim
     left, right, top_wall, ground = 24, 72, 27, 53
@@ -515,6 +529,7 @@ def draw_logo():
         c.polyline(page + [page[0]], BROWN)
         c.polyline(page + [page[0]], BROWN)
     c.line(bx, by + 8, bx, by + 84, BROWN, 1)
+    c.polygon([(bx + 4, by + 80), (bx + 12, by + 79), (bx + 12, by + 100), (bx + 8, by + 95), (bx + 4, by + 100)], RED)  # bookmark
     c.paste(text_layer(320, 184, "ABC", bx - 70, by + 20, 2, 4, RED))
     for k in range(6):
         y = by + 14 + k * 10
