@@ -242,9 +242,9 @@ def braid(c, x, y0, y1, sway, colour=BG):
     n = int((y1 - y0) / 3)
     for k in range(n + 1):
         f = k / max(1, n)
-        bx = x + sway * f * f
+        bx = x + sway * f * f + (0.8 if k % 2 else -0.8)  # plaited lobes
         by = y0 + (y1 - y0) * f
-        c.ellipse(bx, by, 2.6, 1.8, colour)
+        c.ellipse(bx, by, 2.6, 1.9, colour)
     end_x = x + sway
     c.rect(int(round(end_x)) - 2, int(y1) + 1, int(round(end_x)) + 2, int(y1) + 2, GREEN)  # tie
     c.polygon([(end_x - 2, y1 + 3), (end_x + 2.5, y1 + 3), (end_x + 1.5, y1 + 6), (end_x - 1.5, y1 + 6)], colour)
