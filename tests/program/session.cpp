@@ -211,3 +211,28 @@ Tones silent_reward_tune() {
 }
 
 }  // namespace wordpal::test
+
+namespace wordpal::test {
+
+std::vector<WordOpen> word_opens(const HeadlessResult& r) {
+  std::vector<WordOpen> out;
+  for (std::size_t i = 0; i < r.trace.size(); ++i) {
+    const std::string& line = r.trace[i];
+    if (line.rfind("open ", 0) != 0) continue;
+    const std::string name = line.substr(5, line.find(' ', 5) - 5);
+    for (int w = 0; w < WORD_COUNT; ++w) {
+      if (name == word_names[w]) out.push_back({w, r.trace_us[i]});
+    }
+  }
+  return out;
+}
+
+std::vector<int64_t> times_of(const HeadlessResult& r, const std::string& prefix) {
+  std::vector<int64_t> out;
+  for (std::size_t i = 0; i < r.trace.size(); ++i) {
+    if (r.trace[i].rfind(prefix, 0) == 0) out.push_back(r.trace_us[i]);
+  }
+  return out;
+}
+
+}  // namespace wordpal::test

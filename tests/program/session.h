@@ -77,3 +77,17 @@ Tones reward_tune();
 Tones silent_reward_tune();
 
 }  // namespace wordpal::test
+
+namespace wordpal::test {
+
+// The word pictures opened, in order, by word number (the fixed pictures
+// left out), with the time of day of each open.
+struct WordOpen {
+  int word;
+  int64_t at_us;
+};
+std::vector<WordOpen> word_opens(const HeadlessResult& r);
+// The times at which trace lines starting with `prefix` happened.
+std::vector<int64_t> times_of(const HeadlessResult& r, const std::string& prefix);
+
+}  // namespace wordpal::test
