@@ -27,17 +27,23 @@ struct Outcome {
   std::string out, err;
 };
 
+// Files of their own for each test, since CTest runs them side by side.
+fs::path test_file(const std::string& suffix) {
+  return kTmp / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                 suffix);
+}
+
 // Runs wordpal with `args` (already quoted for the shell), standard input
 // from `input`.
 Outcome run(const std::string& args, const std::string& input = "") {
   fs::create_directories(kTmp);
-  std::ofstream(kTmp / "stdin") << input;
+  std::ofstream(test_file("stdin")) << input;
   const std::string command = std::string("'") + WORDPAL_EXE + "' " + args + " <'" +
-                              (kTmp / "stdin").string() + "' >'" + (kTmp / "stdout").string() +
-                              "' 2>'" + (kTmp / "stderr").string() + "'";
+                              test_file("stdin").string() + "' >'" + test_file("stdout").string() +
+                              "' 2>'" + test_file("stderr").string() + "'";
   const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_all(kTmp / "stdout"),
-          read_all(kTmp / "stderr")};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_all(test_file("stdout")),
+          read_all(test_file("stderr"))};
 }
 
 fs::path script_file(const std::string& name, const std::string& text) {
