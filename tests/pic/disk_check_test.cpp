@@ -1,0 +1,118 @@
+// pic check over a generated picture disk: a good one passes, and each kind of
+// fault is reported once, naming the file.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "disk_check.h"
+#include "file_io.h"
+#include "logo_codec.h"
+#include "pic_fixtures.h"
+#include "picture_file.h"
+
+namespace {
+
+using pic_test::ScratchDir;
+
+void write_picture(const ScratchDir& dir, const std::string& name, int width, int height, int frames) {
+  pic::write_bytes(dir / name,
+                   pic::encode_picture(pic_test::pattern(width * frames, height), frames, name));
+}
+
+void write_logo(const ScratchDir& dir, int width, int height) {
+  pic::write_bytes(dir / "LOGO.DAT", pic::pack_logo(pic_test::pattern(width, height), "logo"));
+}
+
+// Every file at the sizes the sources are drawn at; some names in lower or
+// mixed case, as a disk copied around may have them.
+void write_good_disk(const ScratchDir& dir) {
+  write_picture(dir, "Arrow.pic", 48, 23, 1);
+  write_picture(dir, "SALIDA.PIC", 32, 28, 1);
+  write_picture(dir, "title.pic", 240, 21, 1);
+  write_picture(dir, "WORDPAL", 320, 200, 1);
+  write_logo(dir, 160, 90);
+  for (std::string_view word : pic::disk_words()) {
+    const std::string name = pic::dos_name(word);
+    write_picture(dir, name == "FLASHLIG" ? "flashlig" : name, 104, 63, 3);
+  }
+}
+
+TEST(DiskCheck, GoodDiskPasses) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  const pic_test::PicRun result = pic_test::run({"check", dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("all 55 files"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(DiskCheck, EachFaultIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing word", [](auto& d) { std::filesystem::remove(d / "FOX"); }, "FOX: missing"},
+      {"arrow over its buffer", [](auto& d) { write_picture(d, "Arrow.pic", 48, 37, 1); },
+       "ARROW.PIC: 450 bytes, more than its 282-byte buffer"},
+      {"arrow past the screen edge", [](auto& d) { write_picture(d, "Arrow.pic", 52, 20, 1); },
+       "ARROW.PIC: a 52x20 frame does not fit its places at x 272"},
+      {"exit icon below the screen", [](auto& d) { write_picture(d, "SALIDA.PIC", 4, 33, 1); },
+       "SALIDA.PIC: a 4x33 frame does not fit its place at (36, 168)"},
+      {"banner over the menu text", [](auto& d) { write_picture(d, "title.pic", 4, 54, 1); },
+       "TITLE.PIC: a 4x54 frame does not fit"},
+      {"word of two frames", [](auto& d) { write_picture(d, "CAT", 104, 63, 2); },
+       "CAT: 2 frames of 104x63, but it must have exactly 3"},
+      {"word too wide for the answer gap", [](auto& d) { write_picture(d, "CAT", 116, 40, 3); },
+       "CAT: a 116x40 frame does not fit the gap in the answer line"},
+      {"word over the caption", [](auto& d) { write_picture(d, "CAT", 80, 69, 3); },
+       "CAT: a 80x69 frame does not fit the picture place at (96, 60)"},
+      {"word over its buffer", [](auto& d) { write_picture(d, "CAT", 108, 63, 3); },
+       "CAT: 5121 bytes, more than its 4932-byte buffer"},
+      {"word truncated", [](auto& d) {
+         auto bytes = pic::read_bytes(d / "CAT");
+         bytes.pop_back();
+         pic::write_bytes(d / "CAT", bytes);
+       }, "CAT: truncated picture file"},
+      {"frames of different sizes", [](auto& d) {
+         auto bytes = pic::read_bytes(d / "CAT");
+         bytes[1644 * 2 + 2] = 62;  // frame 3's height
+         pic::write_bytes(d / "CAT", bytes);
+       }, "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
+      {"title image not full screen", [](auto& d) { write_picture(d, "WORDPAL", 320, 100, 1); },
+       "WORDPAL: 8006 bytes, but it must be exactly 16006"},
+      {"logo too tall", [](auto& d) { write_logo(d, 4, 193); }, "LOGO.DAT: a 4x193 frame does not fit"},
+      {"logo truncated", [](auto& d) {
+         auto bytes = pic::read_bytes(d / "LOGO.DAT");
+         bytes.resize(bytes.size() / 2);
+         pic::write_bytes(d / "LOGO.DAT", bytes);
+       }, "LOGO.DAT: truncated packed logo"},
+      {"two names for one file", [](auto& d) { write_picture(d, "Fox", 104, 63, 3); },
+       "FOX: two files by that name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    write_good_disk(dir);
+    c.spoil(dir);
+    const pic::CheckResult result = pic::check_disk(dir.path());
+    ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
+    EXPECT_NE(result.problems[0].find(c.message), std::string::npos) << result.problems[0];
+  }
+}
+
+TEST(DiskCheck, CommandReportsEveryProblemAndFails) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  std::filesystem::remove(dir / "CAT");
+  std::filesystem::remove(dir / "WORDPAL");
+  const pic_test::PicRun result = pic_test::run({"check", dir.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("pic check: CAT: missing"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("pic check: WORDPAL: missing"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("2 problems"), std::string::npos) << result.err;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Small generated pictures and a scratch directory for the picture tool's tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "images.h"
+
+namespace pic_test {
+
+// A fresh, empty directory for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("pic_test_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Values that differ from pixel to pixel and from seed to seed, all four used.
+inline pic::PixelImage pattern(int width, int height, int seed = 0) {
+  pic::PixelImage image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.at(x, y) = static_cast<uint8_t>((x * 7 + y * 3 + seed + (x * y) / 5) % 4);
+    }
+  }
+  return image;
+}
+
+struct PicRun {
+  int status;
+  std::string out, err;
+};
+
+inline PicRun run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = pic::run_pic(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace pic_test

@@ -1,0 +1,179 @@
+#include "commands.h"
+
+#include <charconv>
+#include <optional>
+
+#include "contact_sheet.h"
+#include "disk_check.h"
+#include "embed.h"
+#include "file_io.h"
+#include "logo_codec.h"
+#include "pic_error.h"
+#include "picture_file.h"
+#include "png_io.h"
+
+namespace pic {
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  pic encode --screen activity|menu|title|logo --frames N IN.png OUT\n"
+    "  pic decode --screen activity|menu|title|logo IN OUT.png\n"
+    "  pic pack-logo IN.png OUT\n"
+    "  pic unpack-logo IN OUT.png\n"
+    "  pic check DIR\n"
+    "  pic sheet DIR OUT.png\n"
+    "  pic embed OUT.cpp FILE...\n";
+
+struct UsageError : PicError {
+  using PicError::PicError;
+};
+
+// The arguments after the command: --screen and --frames, and the rest in order.
+struct Arguments {
+  std::optional<Screen> screen;
+  std::optional<int> frames;
+  std::vector<std::string> files;
+};
+
+Arguments parse(const std::vector<std::string>& args) {
+  Arguments parsed;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--screen" || arg == "--frames") {
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      const std::string& value = args[++i];
+      if (arg == "--screen") {
+        parsed.screen = parse_screen(value);
+        if (!parsed.screen) {
+          throw UsageError("unknown screen '" + value + "' (activity, menu, title or logo)");
+        }
+      } else {
+        int frames = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+        if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 99) {
+          throw UsageError("--frames wants a number from 1 to 99, not '" + value + "'");
+        }
+        parsed.frames = frames;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option " + arg);
+    } else {
+      parsed.files.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
+void expect_files(const Arguments& a, std::size_t count, const std::string& command) {
+  if (a.files.size() != count) {
+    throw UsageError(command + " takes " + std::to_string(count) + " file argument" +
+                     (count == 1 ? "" : "s") + ", not " + std::to_string(a.files.size()));
+  }
+}
+
+Screen need_screen(const Arguments& a, const std::string& command) {
+  if (!a.screen) throw UsageError(command + " needs --screen activity|menu|title|logo");
+  return *a.screen;
+}
+
+int encode(const Arguments& a) {
+  const Screen screen = need_screen(a, "encode");
+  if (!a.frames) throw UsageError("encode needs --frames N");
+  expect_files(a, 2, "encode");
+  const PixelImage strip = to_pixel_values(read_png(a.files[0]), screen, a.files[0]);
+  write_bytes(a.files[1], encode_picture(strip, *a.frames, a.files[0]));
+  return 0;
+}
+
+int decode(const Arguments& a) {
+  const Screen screen = need_screen(a, "decode");
+  expect_files(a, 2, "decode");
+  const DecodedPicture picture = decode_picture(read_bytes(a.files[0]), a.files[0]);
+  write_png(a.files[1], to_colours(picture.strip, screen));
+  return 0;
+}
+
+int pack(const Arguments& a, std::ostream& out) {
+  expect_files(a, 2, "pack-logo");
+  const PixelImage frame = to_pixel_values(read_png(a.files[0]), Screen::Logo, a.files[0]);
+  const std::vector<uint8_t> file = pack_logo(frame, a.files[0]);
+  if (file.size() > static_cast<std::size_t>(kLogoReadLimit)) {
+    throw PicError(a.files[0] + ": packs to " + std::to_string(file.size()) +
+                   " bytes, more than the 9500 the program reads; use larger flat areas");
+  }
+  write_bytes(a.files[1], file);
+  out << "pic pack-logo: " << a.files[0] << " (" << size_text(frame.width, frame.height)
+      << ") packed to " << file.size() << " bytes of 9500\n";
+  return 0;
+}
+
+int unpack(const Arguments& a) {
+  expect_files(a, 2, "unpack-logo");
+  const std::vector<uint8_t> block = unpack_logo_strict(read_bytes(a.files[0]), a.files[0]);
+  const DecodedPicture picture = decode_picture(block, a.files[0]);
+  write_png(a.files[1], to_colours(picture.strip, Screen::Logo));
+  return 0;
+}
+
+int check(const Arguments& a, std::ostream& out, std::ostream& err) {
+  expect_files(a, 1, "check");
+  const CheckResult result = check_disk(a.files[0]);
+  for (const std::string& problem : result.problems) err << "pic check: " << problem << '\n';
+  if (!result.problems.empty()) {
+    err << "pic check: " << result.problems.size() << " problem"
+        << (result.problems.size() == 1 ? "" : "s") << " in " << a.files[0] << '\n';
+    return 1;
+  }
+  out << result.summary << '\n';
+  return 0;
+}
+
+int sheet(const Arguments& a, std::ostream& err) {
+  expect_files(a, 2, "sheet");
+  const SheetResult result = make_contact_sheet(a.files[0]);
+  for (const std::string& problem : result.problems) err << "pic sheet: " << problem << '\n';
+  write_png(a.files[1], result.image);
+  return 0;
+}
+
+int embed(const Arguments& a) {
+  if (a.files.empty()) throw UsageError("embed needs OUT.cpp");
+  const std::vector<std::filesystem::path> inputs(a.files.begin() + 1, a.files.end());
+  const std::string source = embedded_files_source(inputs);
+  write_bytes(a.files[0], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  return 0;
+}
+
+}  // namespace
+
+int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.empty()) throw UsageError("no command given");
+    const std::string& command = args[0];
+    if (command == "help" || command == "--help" || command == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    const Arguments a = parse(args);
+    if (command == "encode") return encode(a);
+    if (command == "decode") return decode(a);
+    if (command == "pack-logo") return pack(a, out);
+    if (command == "unpack-logo") return unpack(a);
+    if (command == "check") return check(a, out, err);
+    if (command == "sheet") return sheet(a, err);
+    if (command == "embed") return embed(a);
+    throw UsageError("unknown command '" + command + "'");
+  } catch (const UsageError& e) {
+    err << "pic: " << e.what() << '\n' << kUsage;
+    return 2;
+  } catch (const PicError& e) {
+    err << "pic: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    err << "pic: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace pic

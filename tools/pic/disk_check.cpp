@@ -1,0 +1,109 @@
+#include "disk_check.h"
+
+#include <cctype>
+
+#include "file_io.h"
+#include "logo_codec.h"
+#include "pic_error.h"
+
+namespace pic {
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Problems with a file whose bytes read and decode; `bytes` is the file size.
+void check_picture(const DiskFile& file, std::size_t bytes, const DecodedPicture& picture,
+                   std::vector<std::string>& problems) {
+  const std::string& name = file.dos_name;
+  const int w = picture.frame_width(), h = picture.frame_height();
+  auto problem = [&](const std::string& what) { problems.push_back(name + ": " + what); };
+
+  if (file.fills_buffer && bytes != static_cast<std::size_t>(file.max_bytes)) {
+    problem(std::to_string(bytes) + " bytes, but it must be exactly " +
+            std::to_string(file.max_bytes) + " (one " + size_text(320, 200) + " frame)");
+  } else if (bytes > static_cast<std::size_t>(file.max_bytes)) {
+    problem(std::to_string(bytes) + " bytes, more than its " + std::to_string(file.max_bytes) +
+            "-byte " + (file.kind == FileKind::PackedLogo ? "read limit" : "buffer"));
+  }
+  if (file.exact_frames != 0 && picture.frames() != file.exact_frames) {
+    problem(std::to_string(picture.frames()) + " frame" + (picture.frames() == 1 ? "" : "s") +
+            " of " + size_text(w, h) + ", but it must have exactly " +
+            std::to_string(file.exact_frames));
+  }
+  for (int f = 1; f < picture.frames(); ++f) {
+    const FrameHeader& header = picture.headers[static_cast<std::size_t>(f)];
+    if (header.width != w || header.height != h) {
+      problem("frame " + std::to_string(f + 1) + "'s header says " +
+              size_text(header.width, header.height) + ", but frame 1 is " + size_text(w, h));
+    }
+  }
+  for (const Room& room : file.rooms) {
+    if (w > room.max_width || h > room.max_height) {
+      problem("a " + size_text(w, h) + " frame does not fit " + room.where + ": at most " +
+              size_text(room.max_width, room.max_height));
+    }
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::filesystem::path> files_by_dos_name(const std::filesystem::path& dir,
+                                                               std::vector<std::string>& problems) {
+  std::map<std::string, std::filesystem::path> files;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) throw PicError(dir.string() + ": cannot read the directory (" + ec.message() + ")");
+  for (const auto& entry : it) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = upper(entry.path().filename().string());
+    auto [where, added] = files.emplace(name, entry.path());
+    if (!added) {
+      problems.push_back(name + ": two files by that name, " + where->second.filename().string() +
+                         " and " + entry.path().filename().string() +
+                         " (DOS names ignore case)");
+    }
+  }
+  return files;
+}
+
+DecodedPicture load_disk_picture(const DiskFile& file, const std::filesystem::path& path) {
+  const std::vector<uint8_t> bytes = read_bytes(path);
+  if (file.kind == FileKind::PackedLogo) {
+    return decode_picture(unpack_logo_strict(bytes, file.dos_name), file.dos_name);
+  }
+  return decode_picture(bytes, file.dos_name);
+}
+
+CheckResult check_disk(const std::filesystem::path& dir) {
+  CheckResult result;
+  const auto files = files_by_dos_name(dir, result.problems);
+  std::size_t total = 0, logo_bytes = 0;
+  for (const DiskFile& file : disk_files()) {
+    const auto found = files.find(file.dos_name);
+    if (found == files.end()) {
+      result.problems.push_back(file.dos_name + ": missing from " + dir.string());
+      continue;
+    }
+    try {
+      const std::size_t bytes = std::filesystem::file_size(found->second);
+      const DecodedPicture picture = load_disk_picture(file, found->second);
+      check_picture(file, bytes, picture, result.problems);
+      total += bytes;
+      if (file.kind == FileKind::PackedLogo) logo_bytes = bytes;
+    } catch (const PicError& e) {
+      // The messages of the decoders already start with the file's name.
+      result.problems.push_back(e.what());
+    } catch (const std::filesystem::filesystem_error& e) {
+      result.problems.push_back(file.dos_name + ": " + e.what());
+    }
+  }
+  result.summary = "pic check: all " + std::to_string(disk_files().size()) + " files of " +
+                   dir.string() + " are in order (" + std::to_string(total) +
+                   " bytes; logo.dat packed to " + std::to_string(logo_bytes) + " of 9500)";
+  return result;
+}
+
+}  // namespace pic

@@ -1,0 +1,116 @@
+#include "picture_file.h"
+
+#include "pic_error.h"
+
+namespace pic {
+namespace {
+
+void put_word(std::vector<uint8_t>& out, int value) {
+  out.push_back(static_cast<uint8_t>(value & 0xFF));
+  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+int word_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+PixelImage crop(const PixelImage& strip, int left, int width) {
+  PixelImage frame(width, strip.height);
+  for (int y = 0; y < strip.height; ++y) {
+    for (int x = 0; x < width; ++x) frame.at(x, y) = strip.at(left + x, y);
+  }
+  return frame;
+}
+
+}  // namespace
+
+std::string size_text(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::vector<uint8_t> encode_rows(const PixelImage& frame) {
+  std::vector<uint8_t> rows;
+  rows.reserve(static_cast<std::size_t>(frame.width / 4) * frame.height);
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; x += 4) {
+      rows.push_back(static_cast<uint8_t>((frame.at(x, y) << 6) | (frame.at(x + 1, y) << 4) |
+                                          (frame.at(x + 2, y) << 2) | frame.at(x + 3, y)));
+    }
+  }
+  return rows;
+}
+
+PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height) {
+  PixelImage frame(width, height);
+  const int row_bytes = width / 4;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t byte = rows[static_cast<std::size_t>(y) * row_bytes + x / 4];
+      frame.at(x, y) = static_cast<uint8_t>((byte >> (6 - 2 * (x % 4))) & 3);
+    }
+  }
+  return frame;
+}
+
+std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const std::string& name) {
+  if (frames < 1) throw PicError(name + ": the number of frames must be at least 1");
+  if (strip.width % frames != 0) {
+    throw PicError(name + ": width " + std::to_string(strip.width) + " does not divide into " +
+                   std::to_string(frames) + " frames of equal width");
+  }
+  const int width = strip.width / frames;
+  if (width % 4 != 0) {
+    throw PicError(name + ": frame width " + std::to_string(width) +
+                   " is not a multiple of 4 (pictures are stored four pixels to the byte)");
+  }
+  if (width > kScreenWidth || strip.height > kScreenHeight) {
+    throw PicError(name + ": a frame of " + size_text(width, strip.height) +
+                   " does not fit on the 320x200 screen");
+  }
+  std::vector<uint8_t> out;
+  for (int f = 0; f < frames; ++f) {
+    put_word(out, width);
+    put_word(out, strip.height);
+    put_word(out, 0);
+    const std::vector<uint8_t> rows = encode_rows(crop(strip, f * width, width));
+    out.insert(out.end(), rows.begin(), rows.end());
+  }
+  return out;
+}
+
+DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name) {
+  if (bytes.size() < kFrameHeaderBytes) {
+    throw PicError(name + ": truncated picture file: " + std::to_string(bytes.size()) +
+                   " bytes, shorter than one 6-byte frame header");
+  }
+  const auto width = static_cast<int16_t>(word_at(bytes, 0));
+  const int height = word_at(bytes, 2);
+  if (width < 4 || width % 4 != 0) {
+    throw PicError(name + ": frame width " + std::to_string(width) +
+                   " is not a positive multiple of 4");
+  }
+  if (height < 1) throw PicError(name + ": frame height is 0");
+  const std::size_t frame_bytes = kFrameHeaderBytes + static_cast<std::size_t>(height) * (width / 4);
+  if (bytes.size() % frame_bytes != 0) {
+    throw PicError(name + ": truncated picture file: " + std::to_string(bytes.size()) +
+                   " bytes is not a whole number of " + size_text(width, height) + " frames of " +
+                   std::to_string(frame_bytes) + " bytes");
+  }
+  const int frames = static_cast<int>(bytes.size() / frame_bytes);
+
+  DecodedPicture picture;
+  picture.strip = PixelImage(width * frames, height);
+  for (int f = 0; f < frames; ++f) {
+    const std::size_t start = f * frame_bytes;
+    picture.headers.push_back({static_cast<int16_t>(word_at(bytes, start)),
+                               word_at(bytes, start + 2), word_at(bytes, start + 4)});
+    const PixelImage frame =
+        decode_rows(bytes.subspan(start + kFrameHeaderBytes, frame_bytes - kFrameHeaderBytes), width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) picture.strip.at(f * width + x, y) = frame.at(x, y);
+    }
+  }
+  return picture;
+}
+
+}  // namespace pic

@@ -1,0 +1,48 @@
+#pragma once
+// The program's picture file: frames one after another, each a 6-byte header
+// (width, height, reserved; little-endian) and rows of four 2-bit pixels to
+// the byte, the leftmost pixel in bits 7-6.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "images.h"
+
+namespace pic {
+
+constexpr int kFrameHeaderBytes = 6;
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+
+struct FrameHeader {
+  int width = 0;   // signed 16-bit in the file
+  int height = 0;  // unsigned 16-bit in the file
+  int reserved = 0;
+};
+
+struct DecodedPicture {
+  std::vector<FrameHeader> headers;  // one per frame, as stored
+  PixelImage strip;                  // all frames side by side, frame 1 leftmost
+  int frame_width() const { return headers.front().width; }
+  int frame_height() const { return headers.front().height; }
+  int frames() const { return static_cast<int>(headers.size()); }
+};
+
+// Splits `strip` into `frames` frames of equal width and encodes them, each
+// with its own header (reserved word 0). The frame width must be a multiple
+// of 4 and each frame must fit on the 320x200 screen.
+std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const std::string& name);
+
+// One frame's rows only, without a header: what the logo packer packs.
+std::vector<uint8_t> encode_rows(const PixelImage& frame);
+PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height);
+
+// Reads a whole picture file. Frame 1's header gives the frame size; the file
+// must be a whole number (at least one) of frames of that size.
+DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name);
+
+std::string size_text(int width, int height);  // "104x63"
+
+}  // namespace pic
