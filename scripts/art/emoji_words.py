@@ -1,0 +1,303 @@
+"""Which Fluent emoji draws each word, how its colours fall on the palette, how it moves.
+
+Each entry: "emoji" (file in icons/flat/), optional "drop" (shape indices left out),
+"colours" (source colour -> palette value, where the hue rule would pick wrong or the
+sentence names a colour), "fit" (largest width and height in pixels), "pieces" (shapes cut
+into parts that move alone, see emoji_reduce.split_shapes) and "frames": three frame specs
+(the still picture, then the two frames of movement). A frame spec may hold "move" (dx, dy
+in pixels), "rot" (degrees clockwise, about "rot_pivot"), "scale" (sx, sy about
+"scale_pivot"), "skew", "parts" (shape key -> SVG transform in drawing units), "hide",
+"recolour". Drawing units are those of the emoji's 32x32 view box, where shapes keep
+their true proportions; the squeeze for tall CGA pixels comes after.
+"""
+
+from emoji_reduce import BLACK, BROWN, GREEN, RED
+
+
+def rot(deg, x, y):
+    return f"rotate({deg} {x} {y})"
+
+
+def mv(dx, dy):
+    return f"translate({dx} {dy})"
+
+
+def scale_at(x, y, sx, sy, skew=0):
+    return f"translate({x} {y}) scale({sx} {sy}) skewX({skew}) translate({-x} {-y})"
+
+
+def parts(keys, transform):
+    return {k: transform for k in keys}
+
+
+# Eyes as dark dots: brown irises would read as red eyes, and eye whites (there is no white)
+# ringed in black look like spectacles, so the whites melt into the skin.
+EYES = {"#7d4533": BLACK}
+EYE_WHITES = [("#ffffff", "#ffc83d"), ("#ffffff", "#fdbb11")]
+STILL = {}
+
+WORDS = {
+    "foot": {
+        # One footprint with its five toes: a side view of a foot is hard to name.
+        "emoji": "footprints", "drop": (2, 3),
+        "colours": {"#533566": BROWN},
+        "frames": [STILL,
+                   {"rot": -10, "rot_pivot": "bottom", "parts": parts((0,), mv(0, -1.2))},
+                   {"rot": 8, "rot_pivot": "bottom", "parts": parts((0,), mv(0.3, 0.6))}],
+    },
+    "turtle": {
+        "emoji": "turtle", "fit": (84, 55), "offset": (-3, 0),
+        "pieces": {0: [(4.5, 27.05, 13.5, 31), (19.5, 27.05, 28.5, 31)]},
+        "frames": [STILL,
+                   {"move": (3, 0), "parts": {"0a": mv(1.2, -0.3), "0b": mv(-1, 0),
+                                              0: rot(-6, 8, 24)}},
+                   {"move": (6, 0), "parts": {"0a": mv(-1, 0), "0b": mv(1.2, -0.3),
+                                              0: rot(4, 8, 24)}}],
+    },
+    "drum": {
+        "emoji": "drum",
+        "pieces": {5: [(0, 0, 16, 32)], 6: [(0, 0, 16, 32)]},
+        "frames": [STILL,
+                   {"parts": {**parts(("5a", "6a"), rot(-16, 3.5, 2.5)),
+                              **parts((5, 6), rot(16, 28.5, 2.5))}, "move": (0, -2)},
+                   {"scale": (1.05, 0.93), "parts": {**parts(("5a", "6a"), rot(4, 3.5, 2.5)),
+                                                      **parts((5, 6), rot(-4, 28.5, 2.5))}}],
+    },
+    "salt": {
+        "emoji": "salt",
+        "frames": [STILL, {"rot": -18, "move": (-2, -3)}, {"rot": 14, "move": (2, -1)}],
+    },
+    "truck": {
+        "emoji": "delivery-truck", "fit": (82, 55), "offset": (-5, 0),
+        "colours": {"#ff822d": RED},
+        "frames": [STILL, {"move": (5, -2), "rot": -2}, {"move": (10, 0)}],
+    },
+    "clock": {
+        # The minute hand goes round a third of the dial per frame.
+        "emoji": "mantelpiece-clock",
+        "colours": {"#6d4534": RED},
+        "pieces": {2: [(16.45, 11.5, 27, 14.5)]},
+        "frames": [STILL, {"parts": {"2a": rot(120, 16.01, 13)}, "rot": -3},
+                   {"parts": {"2a": rot(240, 16.01, 13)}, "rot": 3}],
+    },
+    "milk": {
+        "emoji": "glass-of-milk",
+        "frames": [STILL, {"rot": -10, "rot_pivot": "bottom", "move": (0, -2)},
+                   {"rot": 8, "rot_pivot": "bottom"}],
+    },
+    "egg": {
+        # "The bird is in the egg": the chick rises out of its shell.
+        "emoji": "hatching-chick",
+        "colours": {"#ff822d": RED},
+        "frames": [STILL, {"parts": parts((0, 1, 2, 3), mv(0, -2.2))},
+                   {"parts": parts((0, 1, 2, 3), rot(-10, 16, 19)), "rot": 5,
+                    "rot_pivot": "bottom"}],
+    },
+    "spider": {
+        "emoji": "spider",
+        "colours": {"#635994": BROWN},
+        "pieces": {0: [(0, 0, 8.7, 32), (23.3, 0, 32, 32)]},
+        "frames": [STILL,
+                   {"parts": {"0a": rot(8, 8.7, 17), "0b": rot(-8, 23.3, 17)}},
+                   {"parts": {"0a": rot(-8, 8.7, 17), "0b": rot(8, 23.3, 17)},
+                    "move": (0, -2)}],
+    },
+    "cake": {
+        "emoji": "birthday-cake",
+        "frames": [STILL, {"scale": (1.06, 0.92)}, {"move": (0, -3), "rot": 3}],
+    },
+    "letter": {
+        "emoji": "envelope", "fit": (82, 52),
+        "frames": [STILL, {"rot": -8, "move": (-2, -2)}, {"rot": 8, "move": (2, -2)}],
+    },
+    "plane": {
+        "emoji": "small-airplane",
+        "colours": {"#f92f60": GREEN, "#cdc4d6": GREEN, "#b4acbc": GREEN, "#00a6ed": BROWN},
+        "frames": [STILL, {"move": (3, -3), "rot": -6}, {"move": (-3, 2), "rot": 6}],
+    },
+    "baseball": {
+        "emoji": "baseball", "fit": (88, 52),
+        "frames": [STILL, {"rot": 60, "move": (0, -3)}, {"rot": 120, "move": (0, 1)}],
+    },
+    "candle": {
+        "emoji": "candle",
+        "colours": {"#ffb02e": RED},
+        "frames": [STILL, {"parts": parts((3, 4), scale_at(15.67, 10, 0.8, 1.25, -8))},
+                   {"parts": parts((3, 4), scale_at(15.67, 10, 1.15, 0.8, 10))}],
+    },
+    "jet": {
+        "emoji": "airplane", "fit": (80, 50), "offset": (-4, 3),
+        "colours": {"#00a6ed": RED, "#0084ce": RED},
+        "frames": [STILL, {"move": (4, -3)}, {"move": (8, -6)}],
+    },
+    "ice": {
+        # Cold: the ice cube shivers.
+        "emoji": "ice", "fit": (80, 52),
+        "frames": [STILL, {"move": (-3, 0), "rot": -3}, {"move": (3, 0), "rot": 3}],
+    },
+    "duck": {
+        # The duck nods hello.
+        "emoji": "duck",
+        "frames": [STILL, {"parts": parts((0, 1, 2), rot(-16, 10, 12))},
+                   {"parts": parts((0, 1, 2), rot(10, 10, 12)), "scale": (1.04, 0.95)}],
+    },
+    "corn": {
+        "emoji": "ear-of-corn",
+        "frames": [STILL, {"rot": -8, "rot_pivot": "bottomleft"},
+                   {"rot": 6, "rot_pivot": "bottomleft"}],
+    },
+    "clown": {
+        "emoji": "clown-face",
+        "frames": [STILL, {"rot": -10, "move": (0, -2)}, {"rot": 10, "move": (0, -2)}],
+    },
+    "broom": {
+        # Sweeping: the brush swings about the top of the handle.
+        "emoji": "broom",
+        "frames": [STILL, {"rot": -10, "rot_pivot": (28, 3)}, {"rot": 7, "rot_pivot": (28, 3)}],
+    },
+    "dog": {
+        "emoji": "dog",
+        "frames": [STILL, {"move": (0, -3), "rot": -5}, {"move": (2, 0), "rot": 3}],
+    },
+    "wheel": {
+        "emoji": "wheel", "fit": (88, 52),
+        "frames": [STILL, {"rot": 12, "move": (2, 0)}, {"rot": 24, "move": (4, 0)}],
+    },
+    "girl": {
+        "emoji": "girl-default",
+        "colours": {**EYES, "#f1a11e": RED},
+        "no_edge": EYE_WHITES,
+        "frames": [STILL, {"move": (0, -3), "scale": (0.96, 1.04)},
+                   {"rot": 8, "rot_pivot": "bottom"}],
+    },
+    "boy": {
+        # Good-bye: the head sways side to side.
+        "emoji": "boy-default",
+        "colours": {**EYES, "#f1a11e": RED},
+        "no_edge": EYE_WHITES,
+        "frames": [STILL, {"rot": -9, "rot_pivot": "bottom"},
+                   {"rot": 9, "rot_pivot": "bottom", "move": (0, -1)}],
+    },
+    "fan": {
+        "emoji": "folding-hand-fan",
+        "colours": {"#ae2c52": GREEN, "#f8312f": GREEN, "#f37366": GREEN},
+        "frames": [STILL, {"rot": -14, "rot_pivot": (16, 15.7)},
+                   {"rot": 12, "rot_pivot": (16, 15.7)}],
+    },
+    "flashlight": {
+        "emoji": "flashlight",
+        "colours": {"#b4acbc": RED},
+        "frames": [STILL, {"rot": -8, "hide": (0,)}, {"rot": 6, "move": (0, -2)}],
+    },
+    "TV": {
+        "emoji": "television",
+        "frames": [STILL, {"move": (0, -3), "recolour": {"#83cbff": "#f8312f"}},
+                   {"scale": (1.05, 0.93), "recolour": {"#83cbff": "#fcd53f"}}],
+    },
+    "dart": {
+        # The dart flies in and hits the middle.
+        "emoji": "bullseye", "fit": (84, 50), "offset": (-3, 3),
+        "frames": [STILL, {"parts": parts((2, 3, 4, 5), mv(5, -4))},
+                   {"parts": parts((2, 3, 4, 5), mv(2.5, -2))}],
+    },
+    "bird": {
+        "emoji": "bird",
+        "frames": [STILL, {"rot": -10, "rot_pivot": "bottom", "move": (0, -1)},
+                   {"scale": (1.05, 0.93), "move": (0, -3)}],
+    },
+    "sun": {
+        "emoji": "sun-with-face",
+        "colours": {"#ff822d": RED},
+        "frames": [STILL, {"scale": (1.08, 1.08), "scale_pivot": "center", "rot": 10},
+                   {"scale": (0.92, 0.92), "scale_pivot": "center", "rot": 20}],
+    },
+    "ghost": {
+        "emoji": "ghost", "fit": (88, 52), "offset": (0, 2),
+        "frames": [STILL, {"move": (-1, -3), "rot": -4}, {"move": (1, -5), "rot": 4}],
+    },
+    "unicorn": {
+        "emoji": "unicorn",
+        "frames": [STILL, {"rot": -7, "rot_pivot": "bottom"},
+                   {"rot": 4, "rot_pivot": "bottom", "move": (0, -2)}],
+    },
+    "doctor": {
+        "emoji": "health-worker-default",
+        "colours": {**EYES, "#f1a11e": BLACK, "#e6e6e6": GREEN, "#d3d3d3": GREEN,
+                    "#635994": RED, "#0084ce": RED, "#1c5cd7": RED},
+        "no_edge": EYE_WHITES,
+        "frames": [STILL, {"move": (0, -3)}, {"rot": 6, "rot_pivot": "bottom"}],
+    },
+    "phone": {
+        # Ringing: the receiver jumps and the phone shakes.
+        "emoji": "telephone",
+        "frames": [STILL, {"parts": parts((0, 1), mv(-0.5, -2.2) + " " + rot(-8, 16, 10)),
+                           "move": (-2, 0)},
+                   {"parts": parts((0, 1), mv(0.5, -1.5) + " " + rot(8, 16, 10)),
+                    "move": (2, 0)}],
+    },
+    "school": {
+        "emoji": "school",
+        "frames": [STILL, {"scale": (1.04, 0.94)}, {"move": (0, -3)}],
+    },
+    "goat": {
+        # Eating grass: the goat dips its head to the ground.
+        "emoji": "goat",
+        "frames": [STILL, {"rot": -8, "rot_pivot": "bottomright"},
+                   {"rot": -4, "rot_pivot": "bottomright", "move": (-2, 0)}],
+    },
+    "bed": {
+        "emoji": "bed",
+        "frames": [STILL, {"scale": (1.04, 0.92)}, {"move": (0, -3)}],
+    },
+    "kite": {
+        "emoji": "kite",
+        "frames": [STILL, {"rot": -10, "move": (-2, -2)}, {"rot": 8, "move": (2, -1)}],
+    },
+    "sword": {
+        "emoji": "dagger",
+        "frames": [STILL, {"rot": -20}, {"rot": 20}],
+    },
+    "baby": {
+        # Crying: the head shakes.
+        "emoji": "baby-default",
+        "colours": {**EYES},
+        "no_edge": EYE_WHITES,
+        "frames": [STILL, {"rot": -9, "move": (-2, 0)}, {"rot": 9, "move": (2, 0)}],
+    },
+    "fox": {
+        "emoji": "fox",
+        "colours": {"#ff822d": RED, "#ff6723": RED},
+        "frames": [STILL, {"rot": -8, "rot_pivot": "bottom"}, {"move": (0, -3)}],
+    },
+    "cat": {
+        "emoji": "cat", "colours": {"#d3883e": RED},
+        "frames": [STILL, {"move": (2, -3), "rot": -4}, {"scale": (1.05, 0.93)}],
+    },
+    "alien": {
+        "emoji": "alien", "colours": {"#533566": BLACK},
+        "frames": [STILL, {"move": (0, -3), "rot": 6}, {"move": (0, -1), "rot": -6}],
+    },
+    "mask": {
+        "emoji": "performing-arts",
+        "frames": [STILL, {"rot": -8, "move": (0, -2)}, {"rot": 8}],
+    },
+    "knot": {
+        "emoji": "knot",
+        "colours": {"#1345b7": BROWN}, "no_edge": [("#00a6ed", "#1345b7")],
+        "frames": [STILL, {"scale": (1.08, 0.93), "scale_pivot": "center"},
+                   {"scale": (0.93, 1.06), "scale_pivot": "center"}],
+    },
+    "astronaut": {
+        # Floating in space.
+        "emoji": "astronaut-default",
+        "colours": {**EYES},
+        "no_edge": EYE_WHITES,
+        "frames": [STILL, {"rot": 9, "move": (0, -2)}, {"rot": -9, "move": (0, -3)}],
+    },
+    "teapot": {
+        # Pouring: the teapot tips toward its spout.
+        "emoji": "teapot",
+        "frames": [STILL, {"rot": -8, "rot_pivot": "bottom"},
+                   {"rot": -16, "rot_pivot": "bottom", "move": (2, 0)}],
+    },
+}
