@@ -15,9 +15,16 @@ namespace {
 
 using pic_test::ScratchDir;
 
+// Frames of `width` x `height`, each different from the others.
 void write_picture(const ScratchDir& dir, const std::string& name, int width, int height, int frames) {
-  pic::write_bytes(dir / name,
-                   pic::encode_picture(pic_test::pattern(width * frames, height), frames, name));
+  pic::PixelImage strip(width * frames, height);
+  for (int f = 0; f < frames; ++f) {
+    const pic::PixelImage frame = pic_test::pattern(width, height, f);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) strip.at(f * width + x, y) = frame.at(x, y);
+    }
+  }
+  pic::write_bytes(dir / name, pic::encode_picture(strip, frames, name));
 }
 
 void write_logo(const ScratchDir& dir, int width, int height) {
@@ -81,6 +88,12 @@ TEST(DiskCheck, EachFaultIsNamed) {
          bytes[1644 * 2 + 2] = 62;  // frame 3's height
          pic::write_bytes(d / "CAT", bytes);
        }, "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
+      {"word that does not move", [](auto& d) {
+         auto bytes = pic::read_bytes(d / "CAT");
+         std::copy_n(bytes.begin(), 1644, bytes.begin() + 1644 * 2);  // frame 3 = frame 1
+         bytes[1644 * 2 + 100] ^= 0x0F;                                // but for two pixels
+         pic::write_bytes(d / "CAT", bytes);
+       }, "CAT: frames 1 and 3 differ in only 2 pixels"},
       {"title image not full screen", [](auto& d) { write_picture(d, "WORDPAL", 320, 100, 1); },
        "WORDPAL: 8006 bytes, but it must be exactly 16006"},
       {"logo too tall", [](auto& d) { write_logo(d, 4, 193); }, "LOGO.DAT: a 4x193 frame does not fit"},

@@ -83,7 +83,9 @@ void draw_cell(ColourImage& sheet, const Cell& cell, int x, int y) {
 Cell make_cell(const DiskFile& file, const std::map<std::string, std::filesystem::path>& files,
                std::vector<std::string>& problems) {
   Cell cell;
-  cell.label = file.dos_name + "  " + file.label;
+  // A word's label is its DOS name, with the word itself when DOS cut it short.
+  cell.label = file.dos_name;
+  if (dos_name(file.label) != file.dos_name || file.label.size() > 8) cell.label += "  " + file.label;
   const auto found = files.find(file.dos_name);
   try {
     if (found == files.end()) throw PicError(file.dos_name + ": missing");

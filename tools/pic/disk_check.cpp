@@ -48,6 +48,32 @@ void check_picture(const DiskFile& file, std::size_t bytes, const DecodedPicture
   }
 }
 
+// The reward animation cycles a word's frames: frames that (nearly) repeat
+// each other leave the picture standing still.
+constexpr int kLeastVisibleChange = 24;  // pixels
+
+int pixels_differing(const PixelImage& strip, int width, int a, int b) {
+  int count = 0;
+  for (int y = 0; y < strip.height; ++y) {
+    for (int x = 0; x < width; ++x) count += strip.at(a * width + x, y) != strip.at(b * width + x, y);
+  }
+  return count;
+}
+
+void check_movement(const DiskFile& file, const DecodedPicture& picture,
+                    std::vector<std::string>& problems) {
+  for (int a = 0; a < picture.frames(); ++a) {
+    for (int b = a + 1; b < picture.frames(); ++b) {
+      const int differing = pixels_differing(picture.strip, picture.frame_width(), a, b);
+      if (differing < kLeastVisibleChange) {
+        problems.push_back(file.dos_name + ": frames " + std::to_string(a + 1) + " and " +
+                           std::to_string(b + 1) + " differ in only " + std::to_string(differing) +
+                           " pixels; the animation needs visible movement");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::map<std::string, std::filesystem::path> files_by_dos_name(const std::filesystem::path& dir,
@@ -91,6 +117,7 @@ CheckResult check_disk(const std::filesystem::path& dir) {
       const std::size_t bytes = std::filesystem::file_size(found->second);
       const DecodedPicture picture = load_disk_picture(file, found->second);
       check_picture(file, bytes, picture, result.problems);
+      if (file.exact_frames > 1) check_movement(file, picture, result.problems);
       total += bytes;
       if (file.kind == FileKind::PackedLogo) logo_bytes = bytes;
     } catch (const PicError& e) {
