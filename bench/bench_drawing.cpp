@@ -69,6 +69,10 @@ std::vector<uint8_t> logo_pixels() {
       if (dx * dx + dy * dy < 70 * 70) v = 1;
       if (dx * dx + dy * dy < 40 * 40) v = 2;
       if (x > 30 && x < 110 && y > 20 && y < 60) v = 3;
+      if (y >= 95 && y < 145 && x >= 20 && x < 300) {  // shaded texture
+        const uint32_t h = uint32_t(x * 374761393u + y * 668265263u);
+        v = int((h ^ (h >> 13)) * 1274126177u >> 30);
+      }
       if (y >= 150 && y < 170) v = ((x + y) & 1) ? 2 : 0;  // dithered band
       if (y >= 175 && y < 190 && x > 40 && x < 280) {     // lettering-like detail
         v = ((x * 7 + y * 13) % 11 < 4) ? 3 : 0;

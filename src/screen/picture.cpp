@@ -20,6 +20,20 @@ int line_offset(int line) {
   return (line % 2) * kOddBankOffset + (line / 2) * kBytesPerLine;
 }
 
+// XORs eight bytes at a time where it can; the byte order does not matter
+// to an XOR, so the result is the byte-by-byte one.
+void xor_row(uint8_t* dst, const uint8_t* src, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t screen, frame;
+    std::memcpy(&screen, dst + i, 8);
+    std::memcpy(&frame, src + i, 8);
+    screen ^= frame;
+    std::memcpy(dst + i, &screen, 8);
+  }
+  for (; i < count; ++i) dst[i] ^= src[i];
+}
+
 }  // namespace
 
 void draw_picture(Program& p, int16_t x, int16_t y,
@@ -55,7 +69,7 @@ void draw_picture(Program& p, int16_t x, int16_t y,
     if (mode == DRAW_COPY) {
       std::memcpy(dst, src, count);
     } else {
-      for (std::size_t i = 0; i < count; ++i) dst[i] ^= src[i];
+      xor_row(dst, src, count);
     }
   }
 }
