@@ -81,7 +81,9 @@ WORDS = {
                    {"parts": {"2a": rot(240, 16.01, 13)}, "rot": 3}],
     },
     "milk": {
-        "emoji": "glass-of-milk",
+        # A clear glass: its walls dark inside a green rim, the milk as light as the
+        # palette allows.
+        "emoji": "glass-of-milk", "colours": {"#aeddff": BLACK}, "rim": GREEN,
         "frames": [STILL, {"rot": -10, "rot_pivot": "bottom", "move": (0, -2)},
                    {"rot": 8, "rot_pivot": "bottom"}],
     },
@@ -179,7 +181,7 @@ WORDS = {
                    {"rot": 9, "rot_pivot": "bottom", "move": (0, -1)}],
     },
     "fan": {
-        "emoji": "folding-hand-fan",
+        "emoji": "folding-hand-fan", "restyle": {9: "#d3883e"},  # wooden ribs
         "colours": {"#ae2c52": GREEN, "#f8312f": GREEN, "#f37366": GREEN},
         "frames": [STILL, {"rot": -14, "rot_pivot": (16, 15.7)},
                    {"rot": 12, "rot_pivot": (16, 15.7)}],

@@ -18,6 +18,7 @@ The generated PNGs are committed, so the normal build needs neither npm nor rsvg
 import argparse
 import multiprocessing
 import os
+import re
 import subprocess
 import sys
 
@@ -38,6 +39,12 @@ def class_function(colour_map):
 def build_word(word, entry, emoji_dir, out_dir):
     emoji = Emoji(os.path.join(emoji_dir, "icons", "flat", entry["emoji"] + ".svg"))
     drop = set(entry.get("drop", ()))
+    for index, colour in entry.get("restyle", {}).items():
+        emoji.shapes[index] = re.sub(r'((?:fill|stroke)=")#[0-9a-fA-F]+', r"\g<1>" + colour,
+                                     emoji.shapes[index])
+        if colour.lower() not in emoji.colours:
+            emoji.colours.append(colour.lower())
+            emoji.rgb.append(parse_hex(colour))
     emoji.shapes = [s for i, s in enumerate(emoji.shapes) if i not in drop]
     max_w, max_h = entry.get("fit", (88, 55))
     classes = class_function(entry.get("colours", {}))
