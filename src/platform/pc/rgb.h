@@ -12,8 +12,10 @@ class Video;
 // One of the 16 standard CGA colours as 0xRRGGBB (colour 6 is brown).
 uint32_t cga_colour(int index);
 
-// Pixels as 0xRRGGBB, row by row. Mode 4: 320x200. Mode 6: 640x200. Text
-// modes 3 and 7: 640x200 (80x25 cells of 8x8, drawn with the font).
+// Pixels as 0xRRGGBB, row by row. Mode 4: 320x200. Mode 6: 640x200, pixel 0
+// black and pixel 1 the colour of background bits 0-3 (white after the mode
+// set). Text modes 3 and 7: 640x200, 80x25 cells of 8x8 drawn with the font,
+// foreground attribute bits 0-3, background bits 4-6; no cursor is drawn.
 struct Screen {
   int width = 0;
   int height = 0;

@@ -53,8 +53,11 @@ class Video {
   // Teletype output as DOS display output uses it: carriage return, line feed
   // (scrolling the whole screen up one row of cells on row 24), wrap after the
   // last column. In graphics mode a glyph replaces all 64 pixels of its cell:
-  // glyph pixels kGlyphPixel, the rest 0. In text modes it writes the
-  // character and keeps the cell's attribute.
+  // glyph pixels kGlyphPixel, the rest 0 (mode 6: glyph pixels 1). In text
+  // modes it writes the character and keeps the cell's attribute. Backspace
+  // moves left without erasing; the bell is ignored (the program's sounds
+  // all go through the speaker model). A cursor off the screen draws nothing.
+  // The line fed in at the bottom is blank: pixel value 0, or attribute 7.
   void teletype(uint8_t ch);
 
   std::span<uint8_t, kMemoryBytes> memory() { return memory_; }
