@@ -11,7 +11,8 @@
 //                    spend(), poll_input() and tone() (10 ms per unit)
 //   host.typed       keystrokes waiting to be typed; every wait_for_key() and
 //                    poll_input() types as many as the key ring takes
-//   host.tones       every tone played: frequency, divisor, units, start time
+//   host.tones       every tone played: frequency, divisor, units, start time;
+//                    total_tone_units() adds up their units
 //   host.events      every trace event, in order; count(kind) counts them
 //   host.waits, host.polls   how often the program waited / polled
 //
