@@ -25,7 +25,8 @@ struct TraceEvent {
   Kind kind;
   // VideoMode: a = mode. Colours: a = background, b = palette.
   // Tone: a = frequency asked, b = divisor, c = duration units, crc = CRC-32 of
-  // video memory as the note starts. KeyRead: a = character code as read.
+  // video memory as the note starts. KeyRead: a = character code, b = scan
+  // code of the keystroke taken from the ring.
   // FileOpen: text = name asked, drive = 'A'/'B'/'C', found. PrintScreen:
   // found = true when the vector points at the BIOS routine.
   int a = 0, b = 0, c = 0;
