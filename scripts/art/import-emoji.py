@@ -46,7 +46,7 @@ def build_word(word, entry, emoji_dir, out_dir):
             emoji.colours.append(colour.lower())
             emoji.rgb.append(parse_hex(colour))
     emoji.shapes = [s for i, s in enumerate(emoji.shapes) if i not in drop]
-    max_w, max_h = entry.get("fit", (88, 55))
+    max_w, max_h = entry.get("fit", (90, 59))
     classes = class_function(entry.get("colours", {}))
     # A motion that would carry the figure out of the frame shrinks the whole picture a
     # little (all frames alike), so every frame keeps the figure whole.
