@@ -111,8 +111,8 @@ int run_desktop(const HostOptions& options) {
   std::string error;
   const std::unique_ptr<Host> host = make_sdl_host(error);
   if (!host) {
-    std::fprintf(stderr, "wordpal: cannot open a window (%s); %s\n",
-                 error.empty() ? "no display" : error.c_str(), kHeadlessHint);
+    std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
+                 kHeadlessHint);
     return kNoWindowStatus;
   }
   pc::Pc pc(*host, pc::PcSettings{options.model_byte, starting_drive(options),
