@@ -1,14 +1,22 @@
 """Which Fluent emoji draws each word, how its colours fall on the palette, how it moves.
 
-Each entry: "emoji" (file in icons/flat/), optional "drop" (shape indices left out),
-"colours" (source colour -> palette value, where the hue rule would pick wrong or the
-sentence names a colour), "fit" (largest width and height in pixels), "pieces" (shapes cut
-into parts that move alone, see emoji_reduce.split_shapes) and "frames": three frame specs
-(the still picture, then the two frames of movement). A frame spec may hold "move" (dx, dy
-in pixels), "rot" (degrees clockwise, about "rot_pivot"), "scale" (sx, sy about
-"scale_pivot"), "skew", "parts" (shape key -> SVG transform in drawing units), "hide",
-"recolour". Drawing units are those of the emoji's 32x32 view box, where shapes keep
-their true proportions; the squeeze for tall CGA pixels comes after.
+Each entry holds:
+- "emoji": the file in icons/flat/ (without .svg);
+- "drop": shape indices left out; "restyle": shape index -> new colour for that shape;
+- "colours": source colour -> palette value (or ("pattern", base, other, level 0..16), an
+  ordered pattern), where the hue rule would pick wrong or the sentence names a colour;
+- "no_edge": pairs of source colours that get no separating line; "rim": the colour of the
+  rim around dark parts at the figure's edge (None: no rim);
+- "fit": largest width and height in pixels (shrunk further if a motion needs room);
+  "offset": where the still picture stands, in pixels from the centre;
+- "pieces": shapes cut into parts that move alone (see emoji_reduce.split_shapes);
+- "frames": three frame specs, the still picture then the two frames of movement. A frame
+  spec may hold "move" (dx, dy in pixels), "rot" (degrees clockwise, about "rot_pivot"),
+  "scale" (sx, sy about "scale_pivot"), "skew", "parts" (shape key -> SVG transform in
+  drawing units), "hide" (shape keys), "recolour" (source colour -> new colour).
+Drawing units are those of the emoji's 32x32 view box, where shapes keep their true
+proportions; the squeeze for tall CGA pixels comes after. Pivots are named places on the
+drawing's box ("center", "bottom", "bottomleft", ...) or points in drawing units.
 """
 
 from emoji_reduce import BLACK, BROWN, GREEN, RED
