@@ -113,8 +113,10 @@ WORDS = {
                     "move": (0, -2)}],
     },
     "cake": {
-        "emoji": "birthday-cake",
-        "frames": [STILL, {"scale": (1.06, 0.92)}, {"move": (0, -3), "rot": 3}],
+        # The candle flames flicker (stretched and bent about their common base line).
+        "emoji": "birthday-cake", "colours": {"#fcd53f": RED},
+        "frames": [STILL, {"parts": parts((1, 2), scale_at(0, 5.6, 1, 1.3, -14))},
+                   {"parts": parts((1, 2), scale_at(0, 5.6, 1, 0.8, 12)), "move": (0, -2)}],
     },
     "letter": {
         "emoji": "envelope", "fit": (82, 52),
@@ -211,9 +213,13 @@ WORDS = {
                    {"parts": parts((2, 3, 4, 5), mv(2.5, -2))}],
     },
     "bird": {
+        # Singing: head up, beak open.
         "emoji": "bird",
-        "frames": [STILL, {"rot": -10, "rot_pivot": "bottom", "move": (0, -1)},
-                   {"scale": (1.05, 0.93), "move": (0, -3)}],
+        "pieces": {0: [(0, 6, 6.3, 9.4), (0, 9.4, 6.3, 12)]},
+        "frames": [STILL, {"parts": {"0a": rot(22, 6.2, 9.4), "0b": rot(-22, 6.2, 9.4)},
+                           "rot": 7, "rot_pivot": "bottom"},
+                   {"parts": {"0a": rot(12, 6.2, 9.4), "0b": rot(-12, 6.2, 9.4)},
+                    "move": (0, -3)}],
     },
     "sun": {
         "emoji": "sun-with-face",
