@@ -125,3 +125,16 @@ TEST(LogoCodec, StrictUnpackerNamesWhatIsWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogoCodec, EveryCutOfAFileIsRefusedCleanly) {
+  const std::vector<uint8_t> file = pic::pack_logo(pic_test::pattern(40, 6), "fixture");
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    const std::vector<uint8_t> cut(file.begin(), file.begin() + size);
+    EXPECT_THROW(pic::unpack_logo_strict(cut, "cut"), pic::PicError) << size;
+  }
+  EXPECT_NO_THROW(pic::unpack_logo_strict(file, "whole"));
+}
+
+}  // namespace
