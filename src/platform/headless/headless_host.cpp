@@ -54,7 +54,8 @@ std::string trace_line(const TraceEvent& e) {
                     static_cast<unsigned>(e.crc));
       return buf;
     case TraceEvent::Kind::KeyRead:
-      std::snprintf(buf, sizeof buf, "key %02x", static_cast<unsigned>(e.a & 0xFF));
+      std::snprintf(buf, sizeof buf, "key %02x %02x", static_cast<unsigned>(e.a & 0xFF),
+                    static_cast<unsigned>(e.b & 0xFF));
       return buf;
     case TraceEvent::Kind::FileOpen: {
       const char drive = e.drive >= 'A' && e.drive <= 'Z' ? e.drive : '?';

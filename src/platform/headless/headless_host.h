@@ -25,8 +25,10 @@
 //   colours BACKGROUND PALETTE   colours set
 //   tone FREQ DIVISOR UNITS crc=XXXXXXXX   a note (CRC-32 of video memory as
 //                                it starts, 8 lower-case hex digits)
-//   key XX                       a character read through DOS (2 hex digits;
-//                                an extended key reads as "key 00", "key 1f")
+//   key CC SS                    a keystroke taken from the ring by a DOS
+//                                read: character and scan code, 2 hex digits
+//                                each (Alt-S is "key 00 1f"; the scan code
+//                                handed out by the second read is no event)
 //   open NAME D found|missing    a file open: name as asked (bytes outside
 //                                '!'..'~' written \xHH), drive letter
 //   prtsc bios|off               the Print Screen vector set
