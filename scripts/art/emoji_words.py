@@ -148,10 +148,11 @@ WORDS = {
         "frames": [STILL, {"move": (-3, 0), "rot": -3}, {"move": (3, 0), "rot": 3}],
     },
     "duck": {
-        # The duck nods hello.
+        # The duck nods hello and flaps its wing.
         "emoji": "duck",
-        "frames": [STILL, {"parts": parts((0, 1, 2), rot(-16, 10, 12))},
-                   {"parts": parts((0, 1, 2), rot(10, 10, 12)), "scale": (1.04, 0.95)}],
+        "frames": [STILL, {"parts": {**parts((0, 1, 2), rot(-16, 10, 12)), 4: rot(-22, 14.5, 18)}},
+                   {"parts": {**parts((0, 1, 2), rot(10, 10, 12)), 4: rot(-9, 14.5, 18)},
+                    "scale": (1.04, 0.95)}],
     },
     "corn": {
         "emoji": "ear-of-corn",
@@ -168,8 +169,11 @@ WORDS = {
         "frames": [STILL, {"rot": -10, "rot_pivot": (28, 3)}, {"rot": 7, "rot_pivot": (28, 3)}],
     },
     "dog": {
+        # A happy hop, tail wagging.
         "emoji": "dog",
-        "frames": [STILL, {"move": (0, -3), "rot": -5}, {"move": (2, 0), "rot": 3}],
+        "pieces": {2: [(18, 0, 32, 11.95)]},
+        "frames": [STILL, {"move": (0, -3), "rot": -5, "parts": {"2a": rot(-12, 28, 12.5)}},
+                   {"move": (2, 0), "rot": 3, "parts": {"2a": rot(12, 28, 12.5)}}],
     },
     "wheel": {
         "emoji": "wheel", "fit": (88, 52),
