@@ -1,5 +1,6 @@
 #include "png_io.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
