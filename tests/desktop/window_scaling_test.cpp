@@ -1,0 +1,72 @@
+// The window's shape and the sharp scaling of the PC's screen into it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/sharp_scaler.h"
+#include "platform/sdl/window_layout.h"
+
+namespace wordpal::sdl {
+namespace {
+
+TEST(WindowLayout, FirstSizeIsTheLargest4by3WithinMostOfTheDisplay) {
+  EXPECT_EQ(initial_window_size({1280, 1024}), (Size{1040, 780}));
+  EXPECT_EQ(initial_window_size({1920, 1080}), (Size{1200, 900}));
+  EXPECT_EQ(initial_window_size({3840, 2160}), (Size{2400, 1800}));
+  EXPECT_EQ(initial_window_size({300, 200}), (Size{320, 240}));
+}
+
+TEST(WindowLayout, LetterboxKeeps4by3Centred) {
+  EXPECT_EQ(letterbox({1040, 780}), (Rect{0, 0, 1040, 780}));
+  EXPECT_EQ(letterbox({1920, 1080}), (Rect{240, 0, 1440, 1080}));
+  EXPECT_EQ(letterbox({800, 800}), (Rect{0, 100, 800, 600}));
+  EXPECT_EQ(letterbox({0, 600}), (Rect{}));
+}
+
+// At two output pixels or more per PC pixel, each PC pixel's centre lands on
+// an output pixel of exactly its colour; at any size every output pixel is
+// written.
+TEST(SharpScaler, PixelCentresKeepTheirColourAtEverySize) {
+  struct Case {
+    int sw, sh, dw, dh;
+  };
+  for (const Case c : {Case{320, 200, 1040, 780}, Case{320, 200, 960, 720}, Case{640, 200, 1040, 780},
+                       Case{320, 200, 1440, 1080}, Case{320, 200, 320, 240}}) {
+    std::vector<uint32_t> src(static_cast<std::size_t>(c.sw) * c.sh);
+    for (int y = 0; y < c.sh; ++y) {
+      for (int x = 0; x < c.sw; ++x) src[y * c.sw + x] = ((x + y) % 2) ? 0xFFFFFFu : 0x0000FFu;
+    }
+    std::vector<uint32_t> dst(static_cast<std::size_t>(c.dw) * c.dh, 0xDEADBEEFu);
+    SharpScaler scaler;
+    scaler.scale(src.data(), c.sw, c.sh, dst.data(), c.dw, c.dh, c.dw);
+    int wrong = 0;
+    for (int y = 0; y < c.sh; ++y) {
+      for (int x = 0; x < c.sw; ++x) {
+        const int ox = static_cast<int>((x + 0.5) * c.dw / c.sw);
+        const int oy = static_cast<int>((y + 0.5) * c.dh / c.sh);
+        if (c.dw < 2 * c.sw || c.dh < 2 * c.sh) continue;  // blocks too small to have a pure middle
+        if (dst[oy * c.dw + ox] != src[y * c.sw + x]) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+    for (uint32_t p : dst) ASSERT_NE(p, 0xDEADBEEFu);
+  }
+}
+
+TEST(SharpScaler, OnlyBlockEdgesBlend) {
+  // 200 rows to 780: each row is 3.9 output rows, so every output row is
+  // whole except the one a row boundary falls in.
+  const auto taps = SharpScaler::axis_taps(200, 780);
+  int blended = 0;
+  for (const auto& t : taps) blended += t.weight != 256;
+  EXPECT_LE(blended, 199);
+  EXPECT_GE(blended, 150);
+  EXPECT_EQ(taps.front().index, 0);
+  EXPECT_EQ(taps.back().index, 199);
+  // Whole multiples never blend.
+  for (const auto& t : SharpScaler::axis_taps(320, 960)) EXPECT_EQ(t.weight, 256);
+}
+
+}  // namespace
+}  // namespace wordpal::sdl
