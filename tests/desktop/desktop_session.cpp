@@ -259,6 +259,8 @@ std::map<std::string, Image> headless_screens(const std::string& script,
   std::system(command.c_str());
   std::map<std::string, Image> screens;
   for (const auto& name : names) screens[name] = load_png(dir / "out" / (name + ".png"));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
   return screens;
 }
 
