@@ -15,8 +15,9 @@ TEST(Menu, SpaceWalksTheArrowOverAllFiveEntriesAndBack) {
   const HeadlessResult r = run_session(kToMenu +
       "shot m1 space shot m2 space shot m3 space shot m4 space shot m5 space shot m6");
   const int expected[] = {56, 80, 104, 128, 163, 56};
+  const char* const names[] = {"m1", "m2", "m3", "m4", "m5", "m6"};
   for (int i = 0; i < 6; ++i) {
-    const std::string name = "m" + std::to_string(i + 1);
+    const std::string name = names[i];
     // The arrow stands in one place only: the old one was XORed away.
     EXPECT_EQ(arrow_lines(shot(r, name)), std::vector<int>{expected[i]}) << name;
   }

@@ -76,7 +76,8 @@ TEST_P(Quiz, FirstQuestionOfARunAsksForSalt) {
       run_session(prefix() + "shot o0 space shot o1 space shot o2 space shot o3 space shot o4");
   std::vector<int> shown;
   for (int i = 0; i <= 4; ++i) {
-    const HeadlessShot& o = shot(stepped, "o" + std::to_string(i));
+    const char* const names[] = {"o0", "o1", "o2", "o3", "o4"};
+    const HeadlessShot& o = shot(stepped, names[i]);
     if (activity() == 2) {
       for (int w = 0; w < WORD_COUNT; ++w) {
         if (caption(o) == word_names[w]) shown.push_back(w);
