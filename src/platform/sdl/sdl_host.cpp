@@ -19,8 +19,9 @@ namespace wordpal {
 namespace {
 
 // Keyboard polls cost the program's time; it is slept off in slices of this
-// much, each ended at once by a key.
-constexpr int64_t kPollSliceUs = 10'000;
+// much, each ended at once by a key. A key typed meanwhile reaches the key
+// ring within one slice.
+constexpr int64_t kPollSliceUs = 50'000;
 // While the program polls, the screen is shown at most this often.
 constexpr int64_t kPollPresentUs = 16'000;
 
@@ -84,9 +85,11 @@ class SdlHost final : public Host {
   void spend(int64_t us) override { spent_us_ += us; }
 
   void poll_input(int64_t us) override {
-    pump();
+    // Polls come in tight loops: events are taken once a slice, not at
+    // every poll, which would cost more than the wait itself.
     poll_debt_us_ += us;
     if (poll_debt_us_ < kPollSliceUs) return;
+    pump();
     if (clock_.elapsed_us() - last_poll_present_us_ >= kPollPresentUs) {
       show();
       last_poll_present_us_ = clock_.elapsed_us();
@@ -97,13 +100,15 @@ class SdlHost final : public Host {
       poll_debt_us_ -= clock_.elapsed_us() - before;
     }
     if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
+    if (speaker_) speaker_->close_if_idle();
   }
 
   void wait_for_key() override {
     pump();
     while (!key_waiting()) {
       show();
-      wait_event(-1);
+      wait_event(speaker_ ? speaker_->ms_until_idle() : -1);
+      if (speaker_) speaker_->close_if_idle();
     }
     show();
   }
@@ -150,13 +155,21 @@ class SdlHost final : public Host {
   void wait_event(int timeout_ms) {
     SDL_Event event;
     const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
-    if (got) handle(event);
-    pump();
+    if (!got) return;
+    handle(event);
+    take_queued();  // the wait has just read the display's events
   }
 
+  // Reads the display's events once, then handles all that are queued.
+  // (SDL_PollEvent would read the display again for every event.)
   void pump() {
+    SDL_PumpEvents();
+    take_queued();
+  }
+
+  void take_queued() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
   }
 
   void handle(const SDL_Event& event) {

@@ -29,7 +29,17 @@ SpeakerOutput::SpeakerOutput(Uint32 wake_event, std::string& silent_reason)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  recorder_ = driver && std::strcmp(driver, "disk") == 0;
+  if (!open_device(silent_reason)) {
+    // Nothing to play on: stop SDL's watch for sound cards coming and going.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+bool SpeakerOutput::open_device(std::string& reason) {
   voice_ = std::make_unique<SpeakerVoice>(kSampleRate, kFadeSamples);
+  played_.store(0);
+  wake_at_.store(INT64_MAX);
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -40,19 +50,33 @@ SpeakerOutput::SpeakerOutput(Uint32 wake_event, std::string& silent_reason)
   SDL_AudioSpec got{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
-    silent_reason = std::string("no sound: ") + SDL_GetError();
+    reason = std::string("no sound: ") + SDL_GetError();
     voice_.reset();
-    // Nothing to play on: stop SDL's watch for sound cards coming and going.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   buffer_samples_ = got.samples;
   SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+int SpeakerOutput::ms_until_idle() const {
+  if (device_ == 0 || recorder_) return -1;
+  SDL_LockAudioDevice(device_);
+  const int64_t idle_at = voice_->scheduled_end() + kIdleSamples;
+  SDL_UnlockAudioDevice(device_);
+  return static_cast<int>(std::max<int64_t>(0, idle_at - played_.load()) * 1000 / kSampleRate) + 1;
+}
+
+void SpeakerOutput::close_if_idle() {
+  if (device_ == 0 || recorder_ || ms_until_idle() > 1) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  resting_ = true;
 }
 
 SpeakerOutput::~SpeakerOutput() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  if (device_ == 0 && !resting_) return;
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -78,6 +102,12 @@ int64_t SpeakerOutput::now() const {
 }
 
 int64_t SpeakerOutput::play(double pitch_hz, int64_t samples) {
+  if (resting_) {
+    std::string reason;
+    QuietStderr quiet;
+    resting_ = false;
+    if (!open_device(reason)) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // go on silently
+  }
   const int64_t at = now();
   if (device_ == 0) {
     const int64_t start = at - silent_end_ < kSilentJoinSamples ? silent_end_ : at;

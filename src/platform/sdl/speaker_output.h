@@ -28,7 +28,16 @@ class SpeakerOutput {
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
   ~SpeakerOutput();
 
-  bool silent() const { return device_ == 0; }
+  bool silent() const { return device_ == 0 && !resting_; }
+
+  // A sound card left open streams silence for ever, waking the process
+  // about a hundred times a second. After this long without a note it is
+  // closed, and opened again for the next note (a recorder such as SDL's
+  // disk driver stays open, so its file keeps the whole run).
+  static constexpr int64_t kIdleSamples = 2 * kSampleRate;
+  // Milliseconds until close_if_idle() would close the card; -1 if never.
+  int ms_until_idle() const;
+  void close_if_idle();
 
   // Places a note of `samples` after the last one when the card is still
   // playing it, else at once; `pitch_hz` 0 is silence. Returns its end.
@@ -45,8 +54,11 @@ class SpeakerOutput {
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int len);
+  bool open_device(std::string& reason);
 
   SDL_AudioDeviceID device_ = 0;
+  bool resting_ = false;   // closed while idle, to be opened again
+  bool recorder_ = false;  // SDL's disk driver: never closed while idle
   int buffer_samples_ = 0;
   Uint32 wake_event_;
   std::unique_ptr<SpeakerVoice> voice_;
