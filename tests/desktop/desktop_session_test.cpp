@@ -51,6 +51,10 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 5s), 0) << "menu";
   press(server_->name(), *window, "space");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "menu, arrow on 2";
+  // Resized to a wide window: the same screen, letter-boxed at 4:3.
+  run_with_display(server_->name(), "xdotool windowsize " + std::to_string(*window) + " 900 500");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "resized";
+  EXPECT_EQ(screenshot(server_->display(), *window).width, 900);
   press(server_->name(), *window, "Return");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
                             kCaptionBottom),
