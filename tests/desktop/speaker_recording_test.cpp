@@ -153,6 +153,7 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
   ASSERT_FALSE(g5.empty()) << "no reward heard";
   for (double len : g4) EXPECT_NEAR(len, 1.0, 0.01) << "G4";
   for (double len : g5) EXPECT_NEAR(len, 1.0, 0.01) << "G5";
+  if (!HasFailure()) std::filesystem::remove_all(dir);  // kept to listen to when it fails
 }
 
 }  // namespace
