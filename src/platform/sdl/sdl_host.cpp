@@ -19,11 +19,9 @@ namespace wordpal {
 namespace {
 
 // Keyboard polls cost the program's time; it is slept off in slices of this
-// much, each ended at once by a key. A key typed meanwhile reaches the key
-// ring within one slice.
+// much, each ended at once by a key, with the screen shown before each. A
+// key typed meanwhile reaches the key ring within one slice.
 constexpr int64_t kPollSliceUs = 50'000;
-// While the program polls, the screen is shown at most this often.
-constexpr int64_t kPollPresentUs = 16'000;
 
 // SDL's video and event subsystems, for as long as the host lives.
 class SdlVideoLibrary {
@@ -90,10 +88,7 @@ class SdlHost final : public Host {
     poll_debt_us_ += us;
     if (poll_debt_us_ < kPollSliceUs) return;
     pump();
-    if (clock_.elapsed_us() - last_poll_present_us_ >= kPollPresentUs) {
-      show();
-      last_poll_present_us_ = clock_.elapsed_us();
-    }
+    show();
     while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
       const int64_t before = clock_.elapsed_us();
       wait_event(static_cast<int>(poll_debt_us_ / 1000));
@@ -216,7 +211,6 @@ class SdlHost final : public Host {
   pc::Keyboard* keyboard_ = nullptr;
   int64_t spent_us_ = 0;
   int64_t poll_debt_us_ = 0;
-  int64_t last_poll_present_us_ = INT64_MIN / 2;
 };
 
 }  // namespace
