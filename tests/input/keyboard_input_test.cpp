@@ -7,17 +7,10 @@
 
 #include "app/program.h"
 #include "input/keyboard_input.h"
-#include "support/fake_host.h"
+#include "support/machine.h"
 
 namespace wordpal::test {
 namespace {
-
-struct Machine {
-  FakeHost host;
-  pc::Pc pc{host, {}};
-  ProgramState state;
-  Program program{pc, state};
-};
 
 struct Key {
   std::string name;

@@ -7,16 +7,12 @@
 #include "activities/screen_layout.h"
 #include "platform/pc/pc.h"
 #include "screen/video_services.h"
-#include "support/fake_host.h"
+#include "support/machine.h"
 
 namespace wordpal::test {
 namespace {
 
-struct Screen {
-  FakeHost host;
-  pc::Pc pc{host, {}};
-  ProgramState state;
-  Program program{pc, state};
+struct Screen : Machine {
   Screen() { set_graphics_mode(program, 0); }
 
   // Columns of row 16 that hold any set pixel.

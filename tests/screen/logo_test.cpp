@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "support/machine.h"
 #include "platform/pc/crc32.h"
 #include "screen/logo.h"
 #include "screen/picture.h"

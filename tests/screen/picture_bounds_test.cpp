@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "support/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "machine.h"
+#include "support/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "support/machine.h"
 #include "screen/picture_loading.h"
 
 namespace wordpal::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "support/machine.h"
 #include "platform/pc/font.h"
 #include "screen/picture.h"
 

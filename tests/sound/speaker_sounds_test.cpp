@@ -6,17 +6,10 @@
 
 #include "app/program.h"
 #include "sound/speaker_sounds.h"
-#include "support/fake_host.h"
+#include "support/machine.h"
 
 namespace wordpal::test {
 namespace {
-
-struct Machine {
-  FakeHost host;
-  pc::Pc pc{host, {}};
-  ProgramState state;
-  Program program{pc, state};
-};
 
 struct Heard {
   uint16_t frequency, divisor, units;

@@ -1,5 +1,6 @@
 #pragma once
-// A PC on the fake host with the program's state, ready in graphics mode.
+// A PC on the fake host with the program's state, and helpers for looking at
+// its screen and making pictures.
 
 #include <algorithm>
 #include <cstdint>
