@@ -13,12 +13,7 @@ namespace {
 
 constexpr int kFrameHeaderBytes = 6;
 constexpr int kScreenLines = 200;
-constexpr int kBytesPerLine = 80;
-constexpr int kOddBankOffset = 0x2000;
-
-int line_offset(int line) {
-  return (line % 2) * kOddBankOffset + (line / 2) * kBytesPerLine;
-}
+constexpr int kBytesPerLine = pc::Video::kBytesPerLine;
 
 // XORs eight bytes at a time where it can; the byte order does not matter
 // to an XOR, so the result is the byte-by-byte one.
@@ -65,7 +60,7 @@ void draw_picture(Program& p, int16_t x, int16_t y,
   const auto count = static_cast<std::size_t>(last - first);
   for (int r = top; r < bottom; ++r) {
     const uint8_t* src = rows + static_cast<std::ptrdiff_t>(r) * row_bytes + first;
-    uint8_t* dst = video + line_offset(y + r) + col + first;
+    uint8_t* dst = video + pc::Video::pixel_offset(col + first, y + r);
     if (mode == DRAW_COPY) {
       std::memcpy(dst, src, count);
     } else {
