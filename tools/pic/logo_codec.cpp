@@ -70,12 +70,13 @@ std::vector<uint8_t> pack_logo(const PixelImage& frame, const std::string& name)
     throw PicError(name + ": unpacks to " + std::to_string(picture.size()) +
                    " bytes, more than 16006");
   }
+  const std::vector<uint8_t> packets =
+      pack_packets(std::span<const uint8_t>(picture).subspan(kFrameHeaderBytes));
   std::vector<uint8_t> file;
+  file.reserve(4 + kFrameHeaderBytes + packets.size());
   put_word(file, 0);
   put_word(file, static_cast<int>(picture.size()));
   file.insert(file.end(), picture.begin(), picture.begin() + kFrameHeaderBytes);
-  const std::vector<uint8_t> packets =
-      pack_packets(std::span<const uint8_t>(picture).subspan(kFrameHeaderBytes));
   file.insert(file.end(), packets.begin(), packets.end());
   return file;
 }

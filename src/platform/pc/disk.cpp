@@ -117,7 +117,10 @@ std::optional<std::string> dos_file_name(std::string_view name) {
   // A second dot has no place in an 8.3 name.
   if (extension.find('.') != std::string_view::npos) return std::nullopt;
   std::string out = upper(base.substr(0, 8));
-  if (!extension.empty()) out += "." + upper(extension.substr(0, 3));
+  if (!extension.empty()) {
+    out.push_back('.');
+    out += upper(extension.substr(0, 3));
+  }
   return out;
 }
 
