@@ -6,6 +6,7 @@
 
 #include "activities/quiz.h"
 
+#include <cstring>
 #include <span>
 
 #include "activities/reward.h"
@@ -20,22 +21,12 @@
 namespace wordpal {
 namespace {
 
-constexpr int16_t kEnter = 0x0D;
-constexpr int16_t kSpace = 0x20;
-constexpr int16_t kEsc = 0x1B;
-constexpr int16_t kRepeat = 0x13;  // Alt-R from get_answer_key, or Ctrl-S
 constexpr int16_t kOptions = 4;
 constexpr int16_t kTries = 4;
 constexpr int16_t kMixPasses = 300;
 
 void load_word_picture(Program& p, int16_t word) {
   load_picture(p, std::span<uint8_t>(p.state.word_picture), word_names[word]);
-}
-
-int16_t length_of(const char* text) {
-  int16_t n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
 }
 
 // Activity 4's sentence screen: sentence, question, and the answer line of
@@ -49,7 +40,7 @@ void put_up_sentence_screen(Program& p, int16_t target, int16_t first_option) {
   print_text(p, "%s\n", {questions[target]});
   set_cursor(p, 15, 2);
   print_text(p, "%s\n", {answer_prefixes[target]});
-  p.state.answer_prefix_length = length_of(answer_prefixes[target]);
+  p.state.answer_prefix_length = static_cast<int16_t>(std::strlen(answer_prefixes[target]));
   show_word_picture(p, 4, 1);
   set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 17));
   print_text(p, "%s\n", {answer_tails[target]});
@@ -110,9 +101,9 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
       flush_keyboard(p);
       for (;;) {
         const int16_t key = get_key(p);
-        if (key == kEnter) break;
-        if (key == kEsc) return;
-        if (key == kSpace) {
+        if (key == KEY_ENTER) break;
+        if (key == KEY_ESC) return;
+        if (key == KEY_SPACE) {
           choice = static_cast<int16_t>((choice + 1) % kOptions);
           const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
           if (activity == 2) {
@@ -154,8 +145,8 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
     flush_keyboard(p);
 
     const int16_t key = get_answer_key(p);
-    if (key == kEsc) return;
-    repeat = (key == kRepeat);
+    if (key == KEY_ESC) return;
+    repeat = (key == KEY_REPEAT);
   }
 }
 

@@ -15,12 +15,6 @@
 #include "vocab/vocabulary.h"
 
 namespace wordpal {
-namespace {
-
-constexpr int16_t kSpace = 0x20;
-constexpr int16_t kEsc = 0x1B;
-
-}  // namespace
 
 void run_show_picture_and_word(Program& p, int16_t step) {
   ProgramState& s = p.state;
@@ -46,11 +40,11 @@ void run_show_picture_and_word(Program& p, int16_t step) {
     int16_t key;
     for (;;) {
       key = get_key(p);
-      if (key == kSpace || key == kEsc) break;
+      if (key == KEY_SPACE || key == KEY_ESC) break;
       if (key != 0) beep_bad_key(p);  // extended keys are passed over quietly
     }
     started = true;
-    if (key == kEsc) return;
+    if (key == KEY_ESC) return;
   }
 }
 

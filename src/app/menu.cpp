@@ -16,8 +16,6 @@
 namespace wordpal {
 namespace {
 
-constexpr int16_t kEnter = 13;
-constexpr int16_t kSpace = 32;
 constexpr int16_t kExitEntry = 5;
 constexpr int16_t kArrowX = 272;
 constexpr int16_t kExitArrowY = 163;  // not 152 as the rule would give
@@ -59,8 +57,8 @@ void run_menu(Program& p) {
 
   for (;;) {
     const int16_t key = get_key(p);
-    if (key == kEnter) break;
-    if (key != kSpace) continue;
+    if (key == KEY_ENTER) break;
+    if (key != KEY_SPACE) continue;
     erase_arrow(p, y);
     choice = static_cast<int16_t>(choice + 1);
     if (choice > kExitEntry) choice = 1;

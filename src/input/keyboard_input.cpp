@@ -8,7 +8,6 @@ namespace {
 
 constexpr int16_t kScanAltS = 0x1F;
 constexpr int16_t kScanAltR = 0x13;
-constexpr int16_t kAltRKey = 0x13;
 
 int16_t read_key(Program& p, bool alt_r_counts) {
   for (;;) {
@@ -21,7 +20,7 @@ int16_t read_key(Program& p, bool alt_r_counts) {
       p.state.sound_on = static_cast<int16_t>(-p.state.sound_on);
       continue;
     }
-    return (alt_r_counts && scan == kScanAltR) ? kAltRKey : 0;
+    return (alt_r_counts && scan == kScanAltR) ? KEY_REPEAT : 0;
   }
 }
 
