@@ -121,9 +121,7 @@ int run_desktop(const HostOptions& options) {
   Program program{pc, state};
   int status = 0;
   try {
-    status = run_wordpal(program);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+    status = run_wordpal(program).status;
   } catch (const HostQuit&) {
     status = 0;
   }

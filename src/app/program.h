@@ -20,8 +20,8 @@ struct ProgramExit {
   int status;
 };
 
-// Runs the program from its start until it ends itself; returns its exit
-// status. Host ends (HostQuit, a script running out) pass through.
-int run_wordpal(Program& program);
+// Runs the program from its start until it ends itself; returns how it ended
+// and its exit status. Host ends (HostQuit, a script running out) pass through.
+ProgramExit run_wordpal(Program& program);
 
 }  // namespace wordpal

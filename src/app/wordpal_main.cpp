@@ -59,11 +59,11 @@ void wordpal_main(Program& p) {
   }
 }
 
-int run_wordpal(Program& program) {
+ProgramExit run_wordpal(Program& program) {
   try {
     wordpal_main(program);
   } catch (const ProgramExit& end) {
-    return end.status;
+    return end;
   }
 }
 

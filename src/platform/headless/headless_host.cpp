@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/pc/dos_time.h"
 #include "platform/pc/keyboard.h"
 
 namespace wordpal {
@@ -68,9 +69,8 @@ std::string trace_line(const TraceEvent& e) {
 }
 
 std::string clock_text(int64_t us) {
-  const int64_t day = 86'400'000'000;
-  int64_t t = us % day;
-  if (t < 0) t += day;
+  int64_t t = us % pc::kMicrosPerDay;
+  if (t < 0) t += pc::kMicrosPerDay;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%06d", static_cast<int>(t / 3'600'000'000),
                 static_cast<int>(t / 60'000'000 % 60), static_cast<int>(t / 1'000'000 % 60),

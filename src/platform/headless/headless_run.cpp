@@ -11,14 +11,6 @@
 
 namespace wordpal {
 
-namespace {
-
-const char* ended_name(ProgramExit::Reason reason) {
-  return reason == ProgramExit::Reason::Refused ? "refused" : "exit-entry";
-}
-
-}  // namespace
-
 HeadlessResult run_headless(const HeadlessOptions& options) {
   HeadlessHost host(parse_script(options.script), options.clock_us);
   pc::Pc pc(host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a,
@@ -28,12 +20,9 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
 
   HeadlessResult result;
   try {
-    result.exit_status = run_wordpal(program);
-    // The program ended itself by returning: only the PCjr is refused.
-    result.ended = options.model_byte == 0xFD ? "refused" : "exit-entry";
-  } catch (const ProgramExit& exit) {
-    result.exit_status = exit.status;
-    result.ended = ended_name(exit.reason);
+    const ProgramExit end = run_wordpal(program);
+    result.exit_status = end.status;
+    result.ended = end.reason == ProgramExit::Reason::Refused ? "refused" : "exit-entry";
   } catch (const ScriptEnded&) {
     result.exit_status = kScriptEndedStatus;
     result.ended = "script-ended";
