@@ -7,12 +7,18 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run demo test test-sanitize fuzz fuzz-ci bench clean
+.PHONY: all deps deps-test deps-fuzz build run demo test test-sanitize fuzz fuzz-ci bench clean
 
 all: build
 
+# What building needs, what the tests drive, what fuzzing needs: each its own
+# group of scripts/install-deps.sh, so that a build never waits on a test tool.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh build
+deps-test:
+	@bash scripts/install-deps.sh build test
+deps-fuzz:
+	@bash scripts/install-deps.sh build fuzz
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -35,17 +41,17 @@ demo: build
 	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
 	@echo "Screenshots and logs of the session are in $(BUILD)/demo/"
 
-test: build
+test: build deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DWORDPAL_SANITIZE=ON -DWORDPAL_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-fuzz: deps
+fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)

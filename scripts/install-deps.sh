@@ -1,15 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing WordPal need.
-# Safe to run again: it installs only what is missing. Not root: prints the one command to run.
+# Installs the Debian packages WordPal needs, by purpose, so that building
+# never waits on a tool only the tests use:
+#
+#   scripts/install-deps.sh [build] [test] [fuzz] ...
+#
+#   build  compiler, CMake, SDL2, stb, and the libraries the test and benchmark
+#          programs are built with (`make run` builds everything)
+#   test   the tools the tests drive: a virtual display, key injection, image
+#          and sound measurement
+#   fuzz   clang and its fuzzing runtime
+#
+# With no group it installs `build`. Safe to run again: it installs only what
+# is missing. Not root: prints the one command to run, and stops.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
-  libsdl2-dev libstb-dev
-  xvfb xauth xdotool x11-apps imagemagick sox
+declare -A groups=(
+  [build]="build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
+  [test]="xvfb xauth xdotool x11-apps imagemagick sox"
+  [fuzz]="clang libclang-rt-dev"
 )
+
+wanted=("$@")
+[ ${#wanted[@]} -eq 0 ] && wanted=(build)
+
+packages=()
+for group in "${wanted[@]}"; do
+  if [ -z "${groups[$group]+set}" ]; then
+    echo "install-deps: no group '$group' (groups: ${!groups[*]})" >&2
+    exit 2
+  fi
+  read -r -a list <<<"${groups[$group]}"
+  packages+=("${list[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -39,7 +39,7 @@ int decode_status(int status) {
 
 std::string missing_tools() {
   for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (!have(tool)) return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+    if (!have(tool)) return std::string(tool) + " is not installed (scripts/install-deps.sh test installs it)";
   }
   return {};
 }
