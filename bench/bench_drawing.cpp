@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/program.h"
-#include "platform/host.h"
+#include "state/program.h"
+#include "host.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 
@@ -24,7 +24,7 @@ class StillHost : public wordpal::Host {
   int64_t time_of_day_us() override { return 0; }
   void spend(int64_t) override {}
   void poll_input(int64_t) override {}
-  void wait_for_key() override { throw wordpal::HostQuit{}; }
+  void wait_for_key() override { throw wordpal::HostEnded{wordpal::HostEndReason::UserQuit}; }
   void tone(uint16_t, uint16_t, uint16_t) override {}
 };
 

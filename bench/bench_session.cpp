@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_run.h"
-#include "platform/pc/disk.h"
+#include "headless_run.h"
+#include "disk.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal {
@@ -96,7 +96,7 @@ void BM_WholeSession(benchmark::State& state) {
   const std::string& script = session_script();
   for (auto _ : state) {
     HeadlessResult r = run(script);
-    if (r.ended != "exit-entry") state.SkipWithError("the session did not reach the exit entry");
+    if (r.ended != RunEnding::ExitEntry) state.SkipWithError("the session did not reach the exit entry");
     benchmark::DoNotOptimize(r.tones.size());
   }
 }

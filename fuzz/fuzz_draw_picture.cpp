@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "null_host.h"
-#include "app/program.h"
+#include "state/program.h"
 #include "screen/picture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "null_host.h"
-#include "app/program.h"
+#include "state/program.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 

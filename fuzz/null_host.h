@@ -2,7 +2,7 @@
 // The smallest host a fuzz target or benchmark needs: time stands still,
 // no key ever comes, notes are dropped.
 
-#include "platform/host.h"
+#include "host.h"
 
 namespace wordpal {
 
@@ -12,7 +12,7 @@ class NullHost : public Host {
   int64_t time_of_day_us() override { return 0; }
   void spend(int64_t) override {}
   void poll_input(int64_t) override {}
-  void wait_for_key() override { throw HostQuit{}; }
+  void wait_for_key() override { throw HostEnded{HostEndReason::UserQuit}; }
   void tone(uint16_t, uint16_t, uint16_t) override {}
 };
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "golden/golden_files.h"
-#include "platform/pc/disk.h"
+#include "disk.h"
 #include "program/session.h"
 #include "vocab/vocabulary.h"
 

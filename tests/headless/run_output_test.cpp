@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/headless_run.h"
-#include "platform/headless/text_screen.h"
-#include "platform/pc/video.h"
+#include "headless_run.h"
+#include "text_screen.h"
+#include "video.h"
 
 namespace wordpal {
 namespace {
@@ -91,7 +91,7 @@ HeadlessResult sample_result() {
   video.set_mode(4);
   video.memory()[0x2000] = 0xE4;
   HeadlessResult r;
-  r.ended = "script-ended";
+  r.ended = RunEnding::HostEnded;
   r.exit_status = 3;
   r.tones = {{880, 50}, {32767, 2}};
   r.trace = {"mode 4", "tone 880 1355 50 crc=00000000"};

@@ -13,9 +13,9 @@
 #include <array>
 #include <cstdio>
 
-#include "app/program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc/pc.h"
+#include "state/program.h"
+#include "headless_host.h"
+#include "pc.h"
 #include "session.h"
 #include "vocab/vocabulary.h"
 
@@ -49,7 +49,7 @@ TEST(QuizOrder, PositionsGoByFourAndWrapPastFiftyNeverToOne) {
   ProgramState state;
   host.state = &state;
   Program program{pc, state};
-  EXPECT_THROW(run_wordpal(program), ScriptEnded);
+  EXPECT_THROW(run_wordpal(program), HostEnded);
 
   // The word pictures opened (the fixed pictures come first, four of them).
   std::vector<int> targets;

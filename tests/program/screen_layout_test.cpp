@@ -5,7 +5,7 @@
 #include <string>
 
 #include "activities/screen_layout.h"
-#include "platform/pc/pc.h"
+#include "pc.h"
 #include "screen/video_services.h"
 #include "support/machine.h"
 

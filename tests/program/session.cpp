@@ -7,9 +7,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/pc/disk.h"
-#include "platform/pc/font.h"
-#include "platform/pc/video.h"
+#include "disk.h"
+#include "font.h"
+#include "video.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal::test {

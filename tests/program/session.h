@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_run.h"
+#include "headless_run.h"
 
 namespace wordpal::test {
 

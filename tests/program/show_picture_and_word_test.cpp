@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/pc/pc.h"
+#include "pc.h"
 #include "session.h"
 #include "support/fake_host.h"
 #include "vocab/random_order.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/machine.h"
-#include "platform/pc/crc32.h"
+#include "crc32.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 

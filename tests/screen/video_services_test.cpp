@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/machine.h"
-#include "platform/pc/font.h"
+#include "font.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "state/program.h"
 #include "sound/speaker_sounds.h"
 #include "support/machine.h"
 

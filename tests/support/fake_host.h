@@ -16,7 +16,7 @@
 //   host.events      every trace event, in order; count(kind) counts them
 //   host.waits, host.polls   how often the program waited / polled
 //
-// wait_for_key() with nothing left to type throws wordpal::HostQuit, so a
+// wait_for_key() with nothing left to type throws wordpal::HostEnded, so a
 // test that runs out of keys ends instead of hanging.
 
 #include <cstddef>
@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/pc/keyboard.h"
-#include "platform/pc/video.h"
+#include "host.h"
+#include "keyboard.h"
+#include "video.h"
 
 namespace wordpal::test {
 
@@ -81,7 +81,7 @@ class FakeHost : public Host {
   void wait_for_key() override {
     ++waits;
     deliver();
-    if (keyboard == nullptr || !keyboard->pending()) throw HostQuit{};
+    if (keyboard == nullptr || !keyboard->pending()) throw HostEnded{HostEndReason::UserQuit};
   }
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override {
     tones.push_back({frequency, divisor, units, now_us});

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
+#include "state/program.h"
 #include "screen/video_services.h"
 #include "support/fake_host.h"
 

@@ -10,9 +10,9 @@
 #include <deque>
 #include <optional>
 
-#include "app/program.h"
-#include "platform/pc/dos_time.h"
-#include "platform/pc/pc.h"
+#include "state/program.h"
+#include "dos_time.h"
+#include "pc.h"
 #include "support/fake_host.h"
 
 namespace wordpal::test {
