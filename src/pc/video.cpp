@@ -30,7 +30,11 @@ Video::Video() { set_mode(3); }
 
 uint8_t Video::columns() const { return mode_ == 4 ? 40 : 80; }
 
+// Every service below that changes what the screen shows moves the
+// generation on first, so that no path into the screen is missed by hosts.
+
 void Video::set_mode(uint8_t mode) {
+  ++generation_;
   mode_ = (mode == 4 || mode == 6 || mode == 7) ? mode : 3;
   if (graphics()) {
     memory_.fill(0);
@@ -50,15 +54,20 @@ void Video::set_mode(uint8_t mode) {
   cursor_shape_ = 0x0607;
 }
 
-void Video::set_cursor_shape(uint16_t cx) { cursor_shape_ = cx; }
+void Video::set_cursor_shape(uint16_t cx) {
+  ++generation_;
+  cursor_shape_ = cx;
+}
 
 void Video::set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
   if (page != 0) return;
+  ++generation_;
   cursor_row_ = row;
   cursor_column_ = column;
 }
 
 void Video::set_colour(uint8_t id, uint8_t value) {
+  ++generation_;
   if (id == 0) background_ = value;
   else if (id == 1) palette_ = value & 1;
 }
@@ -69,6 +78,7 @@ VideoModeInfo Video::get_mode() const { return VideoModeInfo{mode_, columns(), 0
 // text column 2 bytes of a line in mode 4 (8 pixels of 2 bits), 1 in mode 6.
 void Video::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                       uint8_t bottom, uint8_t right) {
+  ++generation_;
   const int last_row = std::min<int>(bottom, kRows - 1);
   const int last_col = std::min<int>(right, columns() - 1);
   if (top > last_row || left > last_col) return;
@@ -106,6 +116,7 @@ void Video::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t lef
 }
 
 void Video::teletype(uint8_t ch) {
+  ++generation_;
   switch (ch) {
     case 0x07:  // bell: the speaker belongs to the program's own sounds
       return;

@@ -60,8 +60,25 @@ class Video {
   // The line fed in at the bottom is blank: pixel value 0, or attribute 7.
   void teletype(uint8_t ch);
 
-  std::span<uint8_t, kMemoryBytes> memory() { return memory_; }
+  // Handing out the memory for writing counts as a change (see generation()):
+  // whoever writes through it does so before the host next shows the screen.
+  std::span<uint8_t, kMemoryBytes> memory() {
+    ++generation_;
+    return memory_;
+  }
   std::span<const uint8_t, kMemoryBytes> memory() const { return memory_; }
+
+  // A count that moves on with every change to what the screen shows: video
+  // memory, the mode, the colours, the cursor. A host keeps the count it last
+  // showed and redraws only when it differs, instead of comparing 16 KiB.
+  uint64_t generation() const { return generation_; }
+  // True, and `shown` brought up to date, when the screen changed since the
+  // host showed generation `shown`.
+  bool take_change(uint64_t& shown) const {
+    if (shown == generation_) return false;
+    shown = generation_;
+    return true;
+  }
 
   uint8_t mode() const { return mode_; }
   uint8_t columns() const;  // 40 in mode 4, 80 otherwise
@@ -83,6 +100,7 @@ class Video {
   void draw_character(uint8_t ch);
 
   std::array<uint8_t, kMemoryBytes> memory_{};
+  uint64_t generation_ = 1;  // hosts start from 0: the first screen is a change
   uint8_t mode_ = 3;
   uint8_t background_ = 0;
   uint8_t palette_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "video.h"
 
@@ -165,6 +166,53 @@ TEST(VideoScroll, ScrollingByLinesMovesRowsUpAndBlanksTheBottom) {
   EXPECT_EQ(video.memory()[Video::pixel_offset(79, 7)], 0xE4);
   EXPECT_EQ(video.memory()[Video::pixel_offset(0, 191)], 0x77);
   EXPECT_EQ(video.memory()[Video::pixel_offset(0, 199)], 0);
+}
+
+// Hosts redraw only when the generation moved: a write path that forgot to
+// move it would leave a stale window.
+struct ScreenChange {
+  const char* what;
+  void (*change)(Video&);
+};
+
+class VideoGeneration : public testing::TestWithParam<ScreenChange> {};
+
+TEST_P(VideoGeneration, EveryWritePathMovesIt) {
+  Video v;
+  v.set_mode(4);
+  uint64_t shown = 0;
+  EXPECT_TRUE(v.take_change(shown));
+  EXPECT_FALSE(v.take_change(shown)) << "nothing changed since it was shown";
+  GetParam().change(v);
+  EXPECT_TRUE(v.take_change(shown)) << GetParam().what;
+  EXPECT_EQ(shown, v.generation());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, VideoGeneration,
+    testing::Values(ScreenChange{"mode", [](Video& v) { v.set_mode(3); }},
+                    ScreenChange{"colour", [](Video& v) { v.set_colour(0, 1); }},
+                    ScreenChange{"cursor", [](Video& v) { v.set_cursor_position(0, 3, 4); }},
+                    ScreenChange{"cursor shape", [](Video& v) { v.set_cursor_shape(0x2000); }},
+                    ScreenChange{"scroll", [](Video& v) { v.scroll_up(1, 0, 0, 0, 24, 39); }},
+                    ScreenChange{"teletype", [](Video& v) { v.teletype('A'); }},
+                    ScreenChange{"memory", [](Video& v) { v.memory()[5] = 1; }}),
+    [](const testing::TestParamInfo<ScreenChange>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
+
+TEST(VideoGenerationReads, LookingAtTheScreenIsNoChange) {
+  Video v;
+  uint64_t shown = 0;
+  v.take_change(shown);
+  const Video& seen = v;
+  (void)seen.memory();
+  (void)seen.get_mode();
+  EXPECT_FALSE(v.take_change(shown));
 }
 
 }  // namespace

@@ -1,21 +1,24 @@
 #pragma once
-// What the PC's BIOS would put in its keyboard buffer for a key pressed on
-// today's keyboard: the character code and the scan code of the 83-key PC
-// keyboard, read as a US layout whatever the desktop's layout is.
+// The desktop's keys as the PC sees them: an SDL key press is mapped to the
+// host-neutral KeyId and modifiers, and the PC's BIOS table (bios_keys.h)
+// gives the keystroke.
 
 #include <SDL_keyboard.h>
 
 #include <optional>
 
-#include "keyboard.h"
+#include "bios_keys.h"
 
 namespace wordpal::sdl {
 
-// The keystroke a key press gives with these modifiers held (and Caps Lock /
-// Num Lock as in `modifiers`), or nothing when the BIOS stores none: modifier
-// keys alone, keys the PC keyboard lacks, Ctrl with a key that has no control
-// code, Ctrl-Alt combinations, Print Screen (the program keeps Shift-PrtSc
-// switched off).
+// The physical key, or nothing for modifier keys alone and keys no KeyId names.
+std::optional<pc::KeyId> key_id(SDL_Scancode key);
+
+// SDL's modifier bits as the BIOS table reads them (AltGr counts as Alt).
+pc::KeyModifiers key_modifiers(Uint16 modifiers);
+
+// The keystroke the BIOS stores for this key press, or nothing (see
+// pc::bios_keystroke).
 std::optional<pc::Keystroke> pc_keystroke(SDL_Scancode key, Uint16 modifiers);
 
 }  // namespace wordpal::sdl

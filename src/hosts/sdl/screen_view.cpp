@@ -1,6 +1,5 @@
 #include "screen_view.h"
 
-#include <cstring>
 
 #include "window_layout.h"
 
@@ -24,23 +23,11 @@ bool ScreenView::open(std::string& error) {
   return true;
 }
 
-bool ScreenView::changed(const pc::Video& video) const {
-  return stale_ || video.mode() != shown_mode_ || video.background() != shown_background_ ||
-         video.palette() != shown_palette_ ||
-         std::memcmp(video.memory().data(), shown_memory_.data(), shown_memory_.size()) != 0;
-}
-
-void ScreenView::remember(const pc::Video& video) {
-  std::memcpy(shown_memory_.data(), video.memory().data(), shown_memory_.size());
-  shown_mode_ = video.mode();
-  shown_background_ = video.background();
-  shown_palette_ = video.palette();
-  stale_ = false;
-}
-
 void ScreenView::present_if_changed(const pc::Video& video) {
-  if (!window_ || !changed(video)) return;
-  remember(video);
+  if (!window_) return;
+  const bool changed = video.take_change(shown_generation_);
+  if (!changed && !stale_) return;
+  stale_ = false;
   draw(video);
 }
 

@@ -31,16 +31,14 @@ class ScreenView {
   // with the first present.
   bool open(std::string& error);
 
-  // Draws and presents when the screen differs from what was last shown or
-  // the window asked to be drawn again.
+  // Draws and presents when the screen changed since it was last shown (the
+  // video model's generation moved on) or the window asked to be drawn again.
   void present_if_changed(const pc::Video& video);
   // The window was exposed or resized: draw again at the next chance.
   void invalidate() { stale_ = true; }
   void toggle_fullscreen();
 
  private:
-  bool changed(const pc::Video& video) const;
-  void remember(const pc::Video& video);
   void draw(const pc::Video& video);
 
   SDL_Window* window_ = nullptr;
@@ -49,8 +47,7 @@ class ScreenView {
   std::vector<uint32_t> converted_;  // for a framebuffer that is not XRGB8888
 
   bool stale_ = true;
-  std::array<uint8_t, pc::Video::kMemoryBytes> shown_memory_{};
-  uint8_t shown_mode_ = 0xFF, shown_background_ = 0, shown_palette_ = 0;
+  uint64_t shown_generation_ = 0;
 };
 
 }  // namespace wordpal::sdl
