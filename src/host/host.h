@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 
 namespace wordpal::pc {
 class Video;
@@ -28,22 +29,40 @@ struct HostEnded {
   HostEndReason reason;
 };
 
-// One thing the program asked of the PC, for hosts that keep a record.
-struct TraceEvent {
-  enum class Kind { VideoMode, Colours, Tone, KeyRead, FileOpen, PrintScreen };
-  Kind kind;
-  // VideoMode: a = mode. Colours: a = background, b = palette.
-  // Tone: a = frequency asked, b = divisor, c = duration units, crc = CRC-32 of
-  // video memory as the note starts. KeyRead: a = character code, b = scan
-  // code of the keystroke taken from the ring.
-  // FileOpen: text = name asked, drive = 'A'/'B'/'C', found. PrintScreen:
-  // found = true when the vector points at the BIOS routine.
-  int a = 0, b = 0, c = 0;
-  uint32_t crc = 0;
-  std::string text;
-  char drive = 0;
-  bool found = false;
+// The things the program asks of the PC that a host may keep a record of.
+namespace trace {
+struct VideoMode {
+  uint8_t mode;
 };
+// Both colour values as they stand once the palette is set.
+struct Colours {
+  uint8_t background;
+  uint8_t palette;
+};
+// A note as it starts; the screen at that moment is the host's to look at.
+struct Tone {
+  uint16_t frequency;  // as the program asked
+  uint16_t divisor;    // as programmed into the timer
+  uint16_t units;      // of 10 ms
+};
+// A keystroke taken from the ring by a DOS read.
+struct KeyRead {
+  uint8_t ascii;
+  uint8_t scan;
+};
+struct FileOpen {
+  std::string name;  // as the program asked
+  char drive;        // 'A', 'B' or 'C': the default drive it was looked for on
+  bool found;
+};
+// The Print Screen vector set: at the BIOS routine, or off.
+struct PrintScreen {
+  bool bios;
+};
+}  // namespace trace
+
+using TraceEvent = std::variant<trace::VideoMode, trace::Colours, trace::Tone, trace::KeyRead,
+                                trace::FileOpen, trace::PrintScreen>;
 
 class Host {
  public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "crc32.h"
 #include "host.h"
 #include "speaker.h"
 
@@ -13,12 +12,6 @@ namespace {
 constexpr int kFirstHandle = 5;
 // One DOS read moves at most 65535 bytes (CX is 16 bits).
 constexpr std::size_t kMaxReadBytes = 0xFFFF;
-
-TraceEvent trace_event(TraceEvent::Kind kind) {
-  TraceEvent event{};
-  event.kind = kind;
-  return event;
-}
 }  // namespace
 
 Pc::Pc(Host& host, PcSettings settings) : host_(host), settings_(std::move(settings)) {
@@ -27,9 +20,7 @@ Pc::Pc(Host& host, PcSettings settings) : host_(host), settings_(std::move(setti
 
 void Pc::set_video_mode(uint8_t mode) {
   video_.set_mode(mode);
-  TraceEvent event = trace_event(TraceEvent::Kind::VideoMode);
-  event.a = mode;
-  host_.trace(event);
+  host_.trace(trace::VideoMode{mode});
 }
 
 void Pc::set_cursor_shape(uint16_t cx) { video_.set_cursor_shape(cx); }
@@ -49,10 +40,7 @@ void Pc::set_colour(uint8_t id, uint8_t value) {
   // record when the palette is set gives exactly one line per colour change,
   // with both values as they then stand.
   if (id == 1) {
-    TraceEvent event = trace_event(TraceEvent::Kind::Colours);
-    event.a = video_.background();
-    event.b = video_.palette();
-    host_.trace(event);
+    host_.trace(trace::Colours{video_.background(), video_.palette()});
   }
 }
 
@@ -68,10 +56,7 @@ uint8_t Pc::char_input_no_echo() {
   }
   while (!keyboard_.pending()) host_.wait_for_key();
   const Keystroke key = *keyboard_.pop();
-  TraceEvent event = trace_event(TraceEvent::Kind::KeyRead);
-  event.a = key.ascii;
-  event.b = key.scan;
-  host_.trace(event);
+  host_.trace(trace::KeyRead{key.ascii, key.scan});
   if (key.ascii == 0) pending_scan_ = key.scan;
   return key.ascii;
 }
@@ -89,9 +74,7 @@ DosTime Pc::get_time() {
 void Pc::set_interrupt_vector(uint8_t number, uint16_t segment, uint16_t offset) {
   if (number != 5) return;
   print_screen_enabled_ = segment == kBiosSegment && offset == kBiosPrintScreenOffset;
-  TraceEvent event = trace_event(TraceEvent::Kind::PrintScreen);
-  event.found = print_screen_enabled_;
-  host_.trace(event);
+  host_.trace(trace::PrintScreen{print_screen_enabled_});
 }
 
 const std::shared_ptr<Disk>& Pc::default_disk() const {
@@ -112,11 +95,8 @@ int Pc::open_file(std::string_view name) {
   std::unique_ptr<DiskFile> file;
   if (dos_name && disk && slot != files_.end()) file = disk->open(*dos_name);
 
-  TraceEvent event = trace_event(TraceEvent::Kind::FileOpen);
-  event.text = std::string(name);
-  event.drive = static_cast<char>('A' + default_drive_);
-  event.found = file != nullptr;
-  host_.trace(event);
+  host_.trace(trace::FileOpen{std::string(name), static_cast<char>('A' + default_drive_),
+                              file != nullptr});
 
   if (!file) return -1;
   *slot = std::move(file);
@@ -152,12 +132,7 @@ void Pc::keyboard_flush() { keyboard_.flush(); }
 
 void Pc::sound_tone(uint16_t frequency, uint16_t units) {
   const uint16_t divisor = pit_divisor(frequency);
-  TraceEvent event = trace_event(TraceEvent::Kind::Tone);
-  event.a = frequency;
-  event.b = divisor;
-  event.c = units;
-  event.crc = crc32(video_.memory());
-  host_.trace(event);
+  host_.trace(trace::Tone{frequency, divisor, units});
   host_.tone(frequency, divisor, units);
 }
 

@@ -48,10 +48,7 @@ TEST(VirtualClock, MovesOnlyByTonesSpendingAndPolls) {
   EXPECT_EQ(b.host.clock_us(), kStart + 521'450);
   // Reading it and tracing move nothing.
   EXPECT_EQ(b.host.time_of_day_us(), kStart + 521'450);
-  TraceEvent mode{};
-  mode.kind = TraceEvent::Kind::VideoMode;
-  mode.a = 4;
-  b.host.trace(mode);
+  b.host.trace(trace::VideoMode{4});
   EXPECT_EQ(b.host.time_of_day_us(), kStart + 521'450);
   EXPECT_EQ(b.host.tones(), (std::vector<std::pair<uint16_t, uint16_t>>{{880, 50}, {32767, 2}}));
 }

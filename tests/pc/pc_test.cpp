@@ -12,8 +12,6 @@
 namespace wordpal::pc {
 namespace {
 
-using Kind = TraceEvent::Kind;
-
 std::span<const uint8_t> bytes_of(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
@@ -55,11 +53,9 @@ TEST(Pc, VideoServicesReachTheVideoAndAreTraced) {
   EXPECT_FALSE(pc.video().cursor_visible());
   EXPECT_EQ(pc.video().cursor_column(), 10);
   ASSERT_EQ(host.events.size(), 2u);
-  EXPECT_EQ(host.events[0].kind, Kind::VideoMode);
-  EXPECT_EQ(host.events[0].a, 4);
-  EXPECT_EQ(host.events[1].kind, Kind::Colours);  // one line for the pair
-  EXPECT_EQ(host.events[1].a, 20);
-  EXPECT_EQ(host.events[1].b, 0);
+  EXPECT_EQ(host.event<trace::VideoMode>(0).mode, 4);
+  EXPECT_EQ(host.event<trace::Colours>(1).background, 20);  // one line for the pair
+  EXPECT_EQ(host.event<trace::Colours>(1).palette, 0);
   pc.scroll_up(0, 0, 0, 0, 24, 39);
   EXPECT_EQ(pc.video_memory()[Video::pixel_offset(18, 128)], 0);
 }
@@ -77,9 +73,9 @@ TEST(Pc, ExtendedKeysReadAsZeroThenTheirScanCode) {
   EXPECT_EQ(pc.char_input_no_echo(), 0);
   EXPECT_EQ(pc.char_input_no_echo(), 0x1F);
   EXPECT_EQ(pc.char_input_no_echo(), '\r');
-  ASSERT_EQ(host.count(Kind::KeyRead), 4u);  // one line per keystroke
-  EXPECT_EQ(host.events[1].a, 0);
-  EXPECT_EQ(host.events[1].b, 0x3B);
+  ASSERT_EQ(host.count<trace::KeyRead>(), 4u);  // one line per keystroke
+  EXPECT_EQ(host.event<trace::KeyRead>(1).ascii, 0);
+  EXPECT_EQ(host.event<trace::KeyRead>(1).scan, 0x3B);
   EXPECT_EQ(host.now_us, 0);  // a key wait takes no time of the program's
   EXPECT_THROW(pc.char_input_no_echo(), HostEnded);
 }
@@ -106,7 +102,7 @@ TEST(Pc, PendingPollsTheHostAndCostsItsTime) {
   EXPECT_EQ(host.polls, 3);
   pc.keyboard_flush();
   EXPECT_FALSE(pc.keyboard_pending());
-  EXPECT_EQ(host.count(Kind::KeyRead), 0u);
+  EXPECT_EQ(host.count<trace::KeyRead>(), 0u);
 }
 
 TEST(Pc, ClockReadingsCostAMillisecondEach) {
@@ -136,12 +132,11 @@ TEST(Pc, TonesCarryTheirDivisorAndTheScreenAsTheyStart) {
   EXPECT_EQ(host.tones[1].divisor, 36);
   EXPECT_EQ(host.tones[1].at_us, 500'000);
   EXPECT_EQ(host.now_us, 520'000);
-  ASSERT_EQ(host.count(Kind::Tone), 2u);
-  const TraceEvent& tone = host.events[1];
-  EXPECT_EQ(tone.a, 880);
-  EXPECT_EQ(tone.b, 1355);
-  EXPECT_EQ(tone.c, 50);
-  EXPECT_EQ(tone.crc, crc32(pc.video().memory()));
+  ASSERT_EQ(host.count<trace::Tone>(), 2u);
+  const trace::Tone& tone = host.event<trace::Tone>(1);
+  EXPECT_EQ(tone.frequency, 880);
+  EXPECT_EQ(tone.divisor, 1355);
+  EXPECT_EQ(tone.units, 50);
 }
 
 TEST(Pc, PrintScreenVectorPointsAtTheBiosRoutineOrItsIret) {
@@ -153,9 +148,9 @@ TEST(Pc, PrintScreenVectorPointsAtTheBiosRoutineOrItsIret) {
   EXPECT_FALSE(pc.print_screen_enabled());
   pc.set_interrupt_vector(5, kBiosSegment, kBiosPrintScreenOffset);
   EXPECT_TRUE(pc.print_screen_enabled());
-  ASSERT_EQ(host.count(Kind::PrintScreen), 2u);
-  EXPECT_FALSE(host.events[0].found);
-  EXPECT_TRUE(host.events[1].found);
+  ASSERT_EQ(host.count<trace::PrintScreen>(), 2u);
+  EXPECT_FALSE(host.event<trace::PrintScreen>(0).bios);
+  EXPECT_TRUE(host.event<trace::PrintScreen>(1).bios);
 }
 
 class PcFiles : public ::testing::Test {
@@ -189,10 +184,10 @@ TEST_F(PcFiles, OpenReadCloseOnTheDefaultDrive) {
   EXPECT_EQ(pc.read_file(99, rest), -1);
 
   EXPECT_EQ(pc.open_file("FlashLight"), 5);  // the handle is free again
-  ASSERT_EQ(host.count(Kind::FileOpen), 2u);
-  EXPECT_EQ(host.events[1].text, "FlashLight");
-  EXPECT_EQ(host.events[1].drive, 'C');
-  EXPECT_TRUE(host.events[1].found);
+  ASSERT_EQ(host.count<trace::FileOpen>(), 2u);
+  EXPECT_EQ(host.event<trace::FileOpen>(1).name, "FlashLight");
+  EXPECT_EQ(host.event<trace::FileOpen>(1).drive, 'C');
+  EXPECT_TRUE(host.event<trace::FileOpen>(1).found);
 }
 
 TEST_F(PcFiles, EachDriveSeesOnlyItsOwnDisk) {
@@ -207,7 +202,10 @@ TEST_F(PcFiles, EachDriveSeesOnlyItsOwnDisk) {
   pc.select_disk(7);  // no such drive: ignored
   EXPECT_EQ(pc.current_disk(), kDriveB);
   std::string drives;
-  for (const TraceEvent& e : host.events) drives += std::string(1, e.drive) + (e.found ? "+" : "-");
+  for (const TraceEvent& event : host.events) {
+    const auto& e = std::get<trace::FileOpen>(event);
+    drives += std::string(1, e.drive) + (e.found ? "+" : "-");
+  }
   EXPECT_EQ(drives, "C-A+A-B-");
 }
 
@@ -215,7 +213,7 @@ TEST_F(PcFiles, NamesThatAreNotDosNamesOpenNothing) {
   Pc pc(host, settings());
   for (const char* name : {"", "../arrow.pic", "c:arrow.pic", "x/arrow.pic", ".pic", "arrow.pic\n"})
     EXPECT_EQ(pc.open_file(name), -1) << name;
-  EXPECT_EQ(host.count(Kind::FileOpen), 6u);
+  EXPECT_EQ(host.count<trace::FileOpen>(), 6u);
 }
 
 TEST_F(PcFiles, FifteenHandlesAtMost) {

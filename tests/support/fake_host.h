@@ -13,7 +13,8 @@
 //                    poll_input() types as many as the key ring takes
 //   host.tones       every tone played: frequency, divisor, units, start time;
 //                    total_tone_units() adds up their units
-//   host.events      every trace event, in order; count(kind) counts them
+//   host.events      every trace event, in order; count<trace::Tone>() counts
+//                    one kind
 //   host.waits, host.polls   how often the program waited / polled
 //
 // wait_for_key() with nothing left to type throws wordpal::HostEnded, so a
@@ -54,10 +55,16 @@ class FakeHost : public Host {
     for (char c : text) type(static_cast<uint8_t>(c));
   }
 
-  std::size_t count(TraceEvent::Kind kind) const {
+  template <typename Kind>
+  std::size_t count() const {
     std::size_t n = 0;
-    for (const TraceEvent& e : events) n += e.kind == kind;
+    for (const TraceEvent& e : events) n += std::holds_alternative<Kind>(e);
     return n;
+  }
+  // The i-th event, which must be of this kind.
+  template <typename Kind>
+  const Kind& event(std::size_t i) const {
+    return std::get<Kind>(events.at(i));
   }
 
   int64_t total_tone_units() const {

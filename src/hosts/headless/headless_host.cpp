@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "crc32.h"
 #include "dos_time.h"
 #include "keyboard.h"
 
@@ -41,31 +42,24 @@ std::string name_field(const std::string& name) {
 
 }  // namespace
 
-std::string trace_line(const TraceEvent& e) {
+std::string trace_line(const TraceEvent& event, uint32_t screen_crc) {
   char buf[96];
-  switch (e.kind) {
-    case TraceEvent::Kind::VideoMode:
-      std::snprintf(buf, sizeof buf, "mode %d", e.a);
-      return buf;
-    case TraceEvent::Kind::Colours:
-      std::snprintf(buf, sizeof buf, "colours %d %d", e.a, e.b);
-      return buf;
-    case TraceEvent::Kind::Tone:
-      std::snprintf(buf, sizeof buf, "tone %d %d %d crc=%08x", e.a, e.b, e.c,
-                    static_cast<unsigned>(e.crc));
-      return buf;
-    case TraceEvent::Kind::KeyRead:
-      std::snprintf(buf, sizeof buf, "key %02x %02x", static_cast<unsigned>(e.a & 0xFF),
-                    static_cast<unsigned>(e.b & 0xFF));
-      return buf;
-    case TraceEvent::Kind::FileOpen: {
-      const char drive = e.drive >= 'A' && e.drive <= 'Z' ? e.drive : '?';
-      return "open " + name_field(e.text) + " " + drive + (e.found ? " found" : " missing");
-    }
-    case TraceEvent::Kind::PrintScreen:
-      return e.found ? "prtsc bios" : "prtsc off";
+  if (const auto* e = std::get_if<trace::VideoMode>(&event)) {
+    std::snprintf(buf, sizeof buf, "mode %d", e->mode);
+  } else if (const auto* e = std::get_if<trace::Colours>(&event)) {
+    std::snprintf(buf, sizeof buf, "colours %d %d", e->background, e->palette);
+  } else if (const auto* e = std::get_if<trace::Tone>(&event)) {
+    std::snprintf(buf, sizeof buf, "tone %d %d %d crc=%08x", e->frequency, e->divisor, e->units,
+                  static_cast<unsigned>(screen_crc));
+  } else if (const auto* e = std::get_if<trace::KeyRead>(&event)) {
+    std::snprintf(buf, sizeof buf, "key %02x %02x", e->ascii, e->scan);
+  } else if (const auto* e = std::get_if<trace::FileOpen>(&event)) {
+    const char drive = e->drive >= 'A' && e->drive <= 'Z' ? e->drive : '?';
+    return "open " + name_field(e->name) + " " + drive + (e->found ? " found" : " missing");
+  } else {
+    return std::get<trace::PrintScreen>(event).bios ? "prtsc bios" : "prtsc off";
   }
-  return "unknown";
+  return buf;
 }
 
 std::string clock_text(int64_t us) {
@@ -136,7 +130,10 @@ void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units
 }
 
 void HeadlessHost::trace(const TraceEvent& event) {
-  trace_lines_.push_back(trace_line(event));
+  // Only this host shows the screen's checksum, so only it pays for one, and
+  // only on the lines that carry it.
+  const bool tone = std::holds_alternative<trace::Tone>(event);
+  trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
   trace_times_us_.push_back(clock_us_);
 }
 

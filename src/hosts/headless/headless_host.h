@@ -65,8 +65,9 @@ struct HeadlessShot {
 // Takes a shot of `video` as it stands.
 HeadlessShot capture_shot(const pc::Video& video, std::string name);
 
-// One trace event as its line (see above).
-std::string trace_line(const TraceEvent& event);
+// One trace event as its line (see above). `screen_crc` is the CRC-32 of
+// video memory, written on tone lines only.
+std::string trace_line(const TraceEvent& event, uint32_t screen_crc = 0);
 
 // "HH:MM:SS.uuuuuu" for a virtual time of day (days beyond the first wrap).
 std::string clock_text(int64_t micros_since_midnight);
