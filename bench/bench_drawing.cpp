@@ -127,7 +127,7 @@ void BM_Memcpy16000(benchmark::State& st) {
 }
 BENCHMARK(BM_Memcpy16000);
 
-void draw_full_screen(benchmark::State& st, int16_t mode) {
+void draw_full_screen(benchmark::State& st, wordpal::DrawMode mode) {
   Machine m;
   const auto picture = make_picture(320, 200, 1);
   for (auto _ : st) {

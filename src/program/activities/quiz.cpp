@@ -41,7 +41,7 @@ void put_up_sentence_screen(Program& p, int16_t target, int16_t first_option) {
   set_cursor(p, 15, 2);
   print_text(p, "%s\n", {answer_prefixes[target]});
   p.state.answer_prefix_length = static_cast<int16_t>(std::strlen(answer_prefixes[target]));
-  show_word_picture(p, 4, 1);
+  show_word_picture(p, PicturePlace::AnswerGap, 1);
   set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 17));
   print_text(p, "%s\n", {answer_tails[target]});
 }
@@ -50,7 +50,7 @@ void put_up_sentence_screen(Program& p, int16_t target, int16_t first_option) {
 // erase the tail (past column 39 they go on at the start of row 16) and the
 // word and tail follow the prefix as one sentence.
 void complete_answer_sentence(Program& p, int16_t target) {
-  show_word_picture(p, 5, 1);
+  show_word_picture(p, PicturePlace::LeaveAnswerGap, 1);
   set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 17));
   print_text(p, "                 ");
   set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 2));
@@ -59,7 +59,9 @@ void complete_answer_sentence(Program& p, int16_t target) {
 
 }  // namespace
 
-void run_quiz(Program& p, int16_t activity, int16_t step) {
+void run_quiz(Program& p, Activity activity, int16_t step) {
+  const bool picture_answer =
+      activity == Activity::ChoosePicture || activity == Activity::AnswerQuestion;
   auto& order = p.state.word_order;
   int16_t position = 0;
   bool repeat = false;
@@ -80,17 +82,17 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
     bool answer_shown = false;
 
     switch (activity) {
-      case 2:
+      case Activity::ChooseWord:
         load_word_picture(p, target);
-        show_word_picture(p, 2, frame);
+        show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, order[position - 1]);  // option 0, not always the target
         break;
-      case 3:
+      case Activity::ChoosePicture:
         load_word_picture(p, order[position - 1]);
-        show_word_picture(p, 3, frame);
+        show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, target);
         break;
-      case 4:
+      case Activity::AnswerQuestion:
         put_up_sentence_screen(p, target, order[position - 1]);
         break;
       default:
@@ -106,11 +108,11 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
         if (key == KEY_SPACE) {
           choice = static_cast<int16_t>((choice + 1) % kOptions);
           const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
-          if (activity == 2) {
+          if (activity == Activity::ChooseWord) {
             show_word(p, order[index]);
           } else {
             load_word_picture(p, order[index]);
-            show_word_picture(p, activity, frame);
+            show_word_picture(p, picture_place(activity), frame);
           }
         } else if (key != 0) {
           beep_bad_key(p);
@@ -121,7 +123,7 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
       // from it.
       const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
       if (order[index] == target) {
-        if (activity == 3 || activity == 4) answer_shown = true;
+        if (picture_answer) answer_shown = true;
         break;
       }
       sound_wrong(p);
@@ -131,16 +133,16 @@ void run_quiz(Program& p, int16_t activity, int16_t step) {
     flush_keyboard(p);
     if (wrong == kTries) sound_give_up(p);
     flush_keyboard(p);
-    if (activity == 2 && wrong == kTries) show_word(p, target);
-    if ((activity == 3 || activity == 4) && !answer_shown) {
+    if (activity == Activity::ChooseWord && wrong == kTries) show_word(p, target);
+    if (picture_answer && !answer_shown) {
       load_word_picture(p, target);
-      show_word_picture(p, activity, frame);
+      show_word_picture(p, picture_place(activity), frame);
     }
     flush_keyboard(p);
     if (wrong < kTries) {
       reward(p, activity);
       flush_keyboard(p);
-      if (activity == 4) complete_answer_sentence(p, target);
+      if (activity == Activity::AnswerQuestion) complete_answer_sentence(p, target);
     }
     flush_keyboard(p);
 

@@ -8,18 +8,15 @@
 
 namespace wordpal {
 
-void reward(Program& p, int16_t activity) {
-  for (int16_t i = 0; i < static_cast<int16_t>(reward_frequencies.size()); ++i) {
+void reward(Program& p, Activity activity) {
+  const PicturePlace place = picture_place(activity);
+  for (int16_t i = 0; i < static_cast<int16_t>(reward_tune.size()); ++i) {
     const auto frame = static_cast<int16_t>(((i + 1) % 3) + 1);
-    show_word_picture(p, activity, frame);
-    const auto duration = static_cast<uint16_t>(reward_durations[i]);
-    if (p.state.sound_on == 1) {
-      play_tone(p, static_cast<uint16_t>(reward_frequencies[i]), duration);
-    } else {
-      play_tone(p, REST_NOTE, duration);
-    }
+    show_word_picture(p, place, frame);
+    const Note note = reward_tune[i];
+    play_note(p, p.state.sound_on == 1 ? note : Note{REST_NOTE, note.duration});
   }
-  show_word_picture(p, activity, 1);
+  show_word_picture(p, place, 1);
 }
 
 }  // namespace wordpal

@@ -5,18 +5,19 @@
 #include <array>
 #include <cstdint>
 
+#include "activities/activity.h"
 #include "state/program.h"
 #include "sound/speaker_sounds.h"
 
 namespace wordpal {
 
-inline constexpr std::array<int16_t, 15> reward_frequencies = {
-    196, 261, 330, 392, REST_NOTE, 330, 392, REST_NOTE,
-    392, 523, 659, 784, REST_NOTE, 659, 784};
-inline constexpr std::array<int16_t, 15> reward_durations = {
-    10, 10, 10, 10, 10, 10, 100, 10, 10, 10, 10, 10, 10, 10, 100};
+inline constexpr std::array<Note, 15> reward_tune = {{
+    {196, 10}, {261, 10}, {330, 10}, {392, 10}, {REST_NOTE, 10}, {330, 10}, {392, 100},
+    {REST_NOTE, 10}, {392, 10}, {523, 10}, {659, 10}, {784, 10}, {REST_NOTE, 10}, {659, 10},
+    {784, 100},
+}};
 
-// activity (2, 3 or 4) is the place code of the picture; ends on frame 1.
-void reward(Program& p, int16_t activity);
+// The picture stands where the activity puts it; ends on frame 1.
+void reward(Program& p, Activity activity);
 
 }  // namespace wordpal

@@ -23,14 +23,14 @@ constexpr int kCaptionBuffer = 20;  // characters, terminator included
 
 }  // namespace
 
-void show_word_picture(Program& p, int16_t code, int16_t frame) {
+void show_word_picture(Program& p, PicturePlace place, int16_t frame) {
   int16_t x = kPictureX;
   int16_t y = kPictureY;
-  if (code >= 4) {
+  if (place != PicturePlace::PictureScreen) {
     x = static_cast<int16_t>((p.state.answer_prefix_length + 3) * 8);
     y = kAnswerPictureY;
   }
-  const int16_t mode = code < 5 ? DRAW_COPY : DRAW_XOR;
+  const DrawMode mode = place == PicturePlace::LeaveAnswerGap ? DRAW_XOR : DRAW_COPY;
   draw_picture(p, x, y, std::span<const uint8_t>(p.state.word_picture), mode, frame);
 }
 

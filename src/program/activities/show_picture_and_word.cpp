@@ -33,7 +33,7 @@ void run_show_picture_and_word(Program& p, int16_t step) {
     }
     const int16_t w = s.word_order[position];
     load_picture(p, std::span<uint8_t>(s.word_picture), word_names[w]);
-    show_word_picture(p, 1, frame);
+    show_word_picture(p, PicturePlace::PictureScreen, frame);
     flush_keyboard(p);  // keys typed while the picture was read and drawn
     show_word(p, w);
 

@@ -14,9 +14,7 @@ namespace wordpal {
 void play_intro(Program& p) {
   disable_print_screen(p);
   show_logo(p, "logo.dat", 0, 0, DRAW_COPY);
-  for (int i = 0; i <= 37; ++i) play_tone(p, intro_jingle[i], 10);
-  for (int i = 38; i <= 41; ++i) play_tone(p, intro_jingle[i], 15);
-  play_tone(p, intro_jingle[42], 75);
+  for (const Note& note : intro_jingle) play_note(p, note);
   // 38 characters in columns 1 to 38 of the last row; no line end, so the
   // screen does not scroll.
   set_cursor(p, 24, 1);

@@ -5,20 +5,24 @@
 #include <array>
 #include <cstdint>
 
+#include "sound/speaker_sounds.h"
 #include "state/program.h"
 
 namespace wordpal {
 
-// A just-intoned major scale on 480 Hz, with 450 Hz below it; 32767 rests.
-// Durations follow from the place in the table: 10 units for notes 0 to 37,
-// 15 for 38 to 41, 75 for note 42 (515 units in all).
-inline constexpr std::array<uint16_t, 43> intro_jingle = {
-    720, 32767, 480, 540, 600, 640, 720, 32767, 480, 32767,
-    480, 32767, 800, 32767, 640, 720, 800, 900, 960, 32767,
-    480, 32767, 480, 32767, 640, 32767, 720, 640, 600, 540,
-    600, 32767, 640, 600, 540, 480, 540, 32767,
-    600, 540, 480, 450,
-    480};
+// A just-intoned major scale on 480 Hz, with 450 Hz below it; REST_NOTE
+// rests. Notes 0 to 37 last 10 units, 38 to 41 15, note 42 75 (515 units in
+// all).
+inline constexpr std::array<Note, 43> intro_jingle = {{
+    {720, 10}, {REST_NOTE, 10}, {480, 10}, {540, 10}, {600, 10}, {640, 10}, {720, 10},
+    {REST_NOTE, 10}, {480, 10}, {REST_NOTE, 10}, {480, 10}, {REST_NOTE, 10}, {800, 10},
+    {REST_NOTE, 10}, {640, 10}, {720, 10}, {800, 10}, {900, 10}, {960, 10}, {REST_NOTE, 10},
+    {480, 10}, {REST_NOTE, 10}, {480, 10}, {REST_NOTE, 10}, {640, 10}, {REST_NOTE, 10},
+    {720, 10}, {640, 10}, {600, 10}, {540, 10}, {600, 10}, {REST_NOTE, 10}, {640, 10},
+    {600, 10}, {540, 10}, {480, 10}, {540, 10}, {REST_NOTE, 10},
+    {600, 15}, {540, 15}, {480, 15}, {450, 15},
+    {480, 75},
+}};
 
 void play_intro(Program& p);
 

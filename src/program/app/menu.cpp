@@ -69,13 +69,13 @@ void run_menu(Program& p) {
   set_colours(p, 0, 0);
   clear_screen(p);
   switch (choice) {
-    case 1:
+    case static_cast<int16_t>(Activity::ShowPictureAndWord):
       run_show_picture_and_word(p, 1);
       break;
-    case 2:
-    case 3:
-    case 4:
-      run_quiz(p, choice, kQuizStep);
+    case static_cast<int16_t>(Activity::ChooseWord):
+    case static_cast<int16_t>(Activity::ChoosePicture):
+    case static_cast<int16_t>(Activity::AnswerQuestion):
+      run_quiz(p, static_cast<Activity>(choice), kQuizStep);
       break;
     case kExitEntry:
       restore_text_mode(p);

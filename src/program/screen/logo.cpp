@@ -71,7 +71,7 @@ std::vector<uint8_t> unpack_logo(std::span<const uint8_t> packed) {
   return block;
 }
 
-void show_logo(Program& p, const char* name, int16_t x, int16_t y, int16_t mode) {
+void show_logo(Program& p, const char* name, int16_t x, int16_t y, DrawMode mode) {
   pc::Pc& pc = p.pc;
   std::vector<uint8_t> block;
   // The default drive only: the logo has no search over A: and B:.

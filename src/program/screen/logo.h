@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "screen/picture.h"
 #include "state/program.h"
 
 namespace wordpal {
@@ -22,6 +23,6 @@ std::vector<uint8_t> unpack_logo(std::span<const uint8_t> packed);
 // Reads `name` from the default drive only, unpacks it, sets background 7 and
 // palette 0, and draws frame 1 at (x, y) in `mode`. Without a readable,
 // acceptable file it still sets the colours and draws nothing.
-void show_logo(Program& p, const char* name, int16_t x, int16_t y, int16_t mode);
+void show_logo(Program& p, const char* name, int16_t x, int16_t y, DrawMode mode);
 
 }  // namespace wordpal

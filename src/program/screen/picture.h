@@ -9,13 +9,17 @@
 
 namespace wordpal {
 
-constexpr int16_t DRAW_COPY = 1;
-constexpr int16_t DRAW_XOR = 3;
+// The two ways of drawing. The type is 16 bits wide as the mode always was:
+// any other value of it draws nothing.
+enum DrawMode : int16_t {
+  DRAW_COPY = 1,
+  DRAW_XOR = 3,
+};
 
 // Frame `frame` (from 1) of `picture` with its top-left corner at (x, y).
 // A frame that would end past the end of `picture` draws nothing; rows and
 // bytes that fall off the screen are clipped.
 void draw_picture(Program& p, int16_t x, int16_t y,
-                  std::span<const uint8_t> picture, int16_t mode, int16_t frame);
+                  std::span<const uint8_t> picture, DrawMode mode, int16_t frame);
 
 }  // namespace wordpal

@@ -6,11 +6,6 @@
 namespace wordpal {
 namespace {
 
-struct Note {
-  uint16_t frequency;
-  uint16_t duration;
-};
-
 constexpr Note kBadKey[] = {{880, 50}};
 constexpr Note kWrong[] = {{50, 50}};
 // Three short notes, each followed by a short rest, then a long lower one.
@@ -20,7 +15,7 @@ constexpr Note kGiveUp[] = {{784, 20}, {REST_NOTE, 2}, {784, 20}, {REST_NOTE, 2}
 template <std::size_t N>
 void play_signal(Program& p, const Note (&notes)[N]) {
   if (p.state.sound_on != 1) return;
-  for (const Note& note : notes) play_tone(p, note.frequency, note.duration);
+  for (const Note& note : notes) play_note(p, note);
 }
 
 }  // namespace
