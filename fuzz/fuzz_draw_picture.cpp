@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "null_host.h"
+#include "kit/null_host.h"
+#include "pc.h"
 #include "state/program.h"
 #include "screen/picture.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t frame = take16(data + 5);
   const std::vector<uint8_t> picture(data + kHead, data + size);
 
-  wordpal::NullHost host;
+  wordpal::test::NullHost host;
   wordpal::pc::Pc pc(host, {});
   pc.set_video_mode(4);
   wordpal::ProgramState state;

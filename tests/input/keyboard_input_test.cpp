@@ -7,7 +7,7 @@
 
 #include "state/program.h"
 #include "input/keyboard_input.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "crc32.h"
 #include "pc.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 
 namespace wordpal::pc {
 namespace {

@@ -7,7 +7,7 @@
 #include "activities/screen_layout.h"
 #include "pc.h"
 #include "screen/video_services.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {

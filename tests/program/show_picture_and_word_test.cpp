@@ -8,7 +8,7 @@
 
 #include "pc.h"
 #include "session.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 #include "vocab/random_order.h"
 #include "vocab/vocabulary.h"
 

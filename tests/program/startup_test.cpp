@@ -10,7 +10,7 @@
 #include "crc32.h"
 #include "pc.h"
 #include "session.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 
 namespace wordpal::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "crc32.h"
 #include "screen/logo.h"
 #include "screen/picture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {

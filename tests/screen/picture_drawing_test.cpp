@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {

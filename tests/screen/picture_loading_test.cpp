@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture_loading.h"
 
 namespace wordpal::test {

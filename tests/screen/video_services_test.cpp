@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "font.h"
 #include "screen/picture.h"
 

@@ -6,7 +6,7 @@
 
 #include "state/program.h"
 #include "sound/speaker_sounds.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {

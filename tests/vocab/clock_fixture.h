@@ -13,7 +13,7 @@
 #include "state/program.h"
 #include "dos_time.h"
 #include "pc.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 
 namespace wordpal::test {
 

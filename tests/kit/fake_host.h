@@ -1,6 +1,6 @@
 #pragma once
 // A small Host for tests that drive pc::Pc directly. Header-only; include it
-// as "support/fake_host.h". Its API is kept stable for every test folder:
+// as "kit/fake_host.h". Its API is kept stable for every test folder:
 //
 //   wordpal::test::FakeHost host;            // clock at 0 us, nothing typed
 //   host.type('a', 0x1E);                    // queue keystrokes (ascii, scan)

@@ -1,10 +1,10 @@
 #pragma once
-// The smallest host a fuzz target or benchmark needs: time stands still,
-// no key ever comes, notes are dropped.
+// The smallest host, for fuzz targets and benchmarks: time stands still, no
+// key ever comes (a key wait ends the run), notes are dropped.
 
 #include "host.h"
 
-namespace wordpal {
+namespace wordpal::test {
 
 class NullHost : public Host {
  public:
@@ -16,4 +16,4 @@ class NullHost : public Host {
   void tone(uint16_t, uint16_t, uint16_t) override {}
 };
 
-}  // namespace wordpal
+}  // namespace wordpal::test

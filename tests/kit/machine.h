@@ -1,6 +1,6 @@
 #pragma once
 // A PC on the fake host with the program's state, and helpers for looking at
-// its screen and making pictures.
+// its screen (pictures to draw come from kit/pictures.h).
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,8 @@
 
 #include "state/program.h"
 #include "screen/video_services.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
+#include "kit/pictures.h"
 
 namespace wordpal::test {
 
@@ -29,21 +30,6 @@ struct Machine {
     return (screen_byte(x / 4, y) >> (6 - 2 * (x % 4))) & 3;
   }
 };
-
-// A picture of `frames` frames with the given header; the rows of frame f
-// (from 1) hold the bytes fill(f, i) for their i-th byte.
-template <typename Fill>
-std::vector<uint8_t> make_picture(int16_t width, uint16_t height, int frames, Fill fill) {
-  const int row_bytes = std::max(0, width >> 2);
-  std::vector<uint8_t> bytes;
-  for (int f = 1; f <= frames; ++f) {
-    const uint8_t header[6] = {uint8_t(width), uint8_t(uint16_t(width) >> 8), uint8_t(height),
-                               uint8_t(height >> 8), 0x12, 0x34};
-    bytes.insert(bytes.end(), header, header + 6);
-    for (int i = 0; i < row_bytes * height; ++i) bytes.push_back(fill(f, i));
-  }
-  return bytes;
-}
 
 // Every byte of video memory set to a varied, non-zero pattern.
 inline void fill_video(Machine& m, uint8_t seed = 1) {
