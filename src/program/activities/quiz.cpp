@@ -103,9 +103,9 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
       flush_keyboard(p);
       for (;;) {
         const int16_t key = get_key(p);
-        if (key == KEY_ENTER) break;
-        if (key == KEY_ESC) return;
-        if (key == KEY_SPACE) {
+        if (key == kKeyEnter) break;
+        if (key == kKeyEsc) return;
+        if (key == kKeySpace) {
           choice = static_cast<int16_t>((choice + 1) % kOptions);
           const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
           if (activity == Activity::ChooseWord) {
@@ -147,8 +147,8 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
     flush_keyboard(p);
 
     const int16_t key = get_answer_key(p);
-    if (key == KEY_ESC) return;
-    repeat = (key == KEY_REPEAT);
+    if (key == kKeyEsc) return;
+    repeat = (key == kKeyRepeat);
   }
 }
 

@@ -40,11 +40,11 @@ void run_show_picture_and_word(Program& p, int16_t step) {
     int16_t key;
     for (;;) {
       key = get_key(p);
-      if (key == KEY_SPACE || key == KEY_ESC) break;
+      if (key == kKeySpace || key == kKeyEsc) break;
       if (key != 0) beep_bad_key(p);  // extended keys are passed over quietly
     }
     started = true;
-    if (key == KEY_ESC) return;
+    if (key == kKeyEsc) return;
   }
 }
 

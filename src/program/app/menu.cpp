@@ -57,8 +57,8 @@ void run_menu(Program& p) {
 
   for (;;) {
     const int16_t key = get_key(p);
-    if (key == KEY_ENTER) break;
-    if (key != KEY_SPACE) continue;
+    if (key == kKeyEnter) break;
+    if (key != kKeySpace) continue;
     erase_arrow(p, y);
     choice = static_cast<int16_t>(choice + 1);
     if (choice > kExitEntry) choice = 1;

@@ -19,7 +19,7 @@ constexpr int16_t kTitleBackground = 20;  // red (4) with the bright palette (16
 }  // namespace
 
 void show_title_screen(Program& p) {
-  std::vector<uint8_t> buffer(TITLE_IMAGE_BYTES, 0);
+  std::vector<uint8_t> buffer(kTitleImageBytes, 0);
   load_picture(p, buffer, "wordpal");
   set_colours(p, kTitleBackground, 0);
   draw_picture(p, 0, 0, buffer, DRAW_COPY, 1);

@@ -8,7 +8,7 @@
 namespace wordpal {
 
 constexpr int16_t TITLE_WAIT_POLLS = 20000;
-constexpr int TITLE_IMAGE_BYTES = 16006;  // one 320 by 200 frame
+constexpr int kTitleImageBytes = 16006;  // one 320 by 200 frame
 
 // Reads "wordpal" into a buffer of its own and draws it over the whole screen
 // on the red background with the bright palette colours.

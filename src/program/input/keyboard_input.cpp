@@ -20,7 +20,7 @@ int16_t read_key(Program& p, bool alt_r_counts) {
       p.state.sound_on = static_cast<int16_t>(-p.state.sound_on);
       continue;
     }
-    return (alt_r_counts && scan == kScanAltR) ? KEY_REPEAT : 0;
+    return (alt_r_counts && scan == kScanAltR) ? kKeyRepeat : 0;
   }
 }
 

@@ -9,10 +9,10 @@
 namespace wordpal {
 
 // The key values the prompts act on.
-constexpr int16_t KEY_ENTER = 0x0D;
-constexpr int16_t KEY_SPACE = 0x20;
-constexpr int16_t KEY_ESC = 0x1B;
-constexpr int16_t KEY_REPEAT = 0x13;  // Alt-R from get_answer_key; Ctrl-S reads the same
+constexpr int16_t kKeyEnter = 0x0D;
+constexpr int16_t kKeySpace = 0x20;
+constexpr int16_t kKeyEsc = 0x1B;
+constexpr int16_t kKeyRepeat = 0x13;  // Alt-R from get_answer_key; Ctrl-S reads the same
 
 int16_t get_char(Program& p);
 int16_t key_pending(Program& p);

@@ -40,7 +40,7 @@ bool rows_fit(std::span<const uint8_t> packed, uint16_t unpacked_size) {
 std::vector<uint8_t> unpack_logo(std::span<const uint8_t> packed) {
   if (packed.size() < kFirstPacket) return {};
   const uint16_t unpacked_size = word_at(packed, kSizeOffset);
-  if (unpacked_size < kHeaderBytes || unpacked_size > LOGO_MAX_UNPACKED) return {};
+  if (unpacked_size < kHeaderBytes || unpacked_size > kLogoMaxUnpacked) return {};
   if (!rows_fit(packed, unpacked_size)) return {};
 
   std::vector<uint8_t> block(unpacked_size, 0);

@@ -12,7 +12,7 @@
 namespace wordpal {
 
 constexpr int LOGO_READ_LIMIT = 9500;
-constexpr int LOGO_MAX_UNPACKED = 16006;
+constexpr int kLogoMaxUnpacked = 16006;
 
 // Unpacks the packed file bytes (from its reserved word on). Reads nothing
 // beyond `packed`; a packet cut short leaves the rest of the block zero.
