@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/program.h"
-#include "platform/host.h"
+#include "state/program.h"
+#include "kit/null_host.h"
+#include "kit/pictures.h"
+#include "pc.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 
@@ -18,18 +20,8 @@ namespace {
 using wordpal::DRAW_COPY;
 using wordpal::DRAW_XOR;
 
-class StillHost : public wordpal::Host {
- public:
-  void attach(const wordpal::pc::Video&, wordpal::pc::Keyboard&) override {}
-  int64_t time_of_day_us() override { return 0; }
-  void spend(int64_t) override {}
-  void poll_input(int64_t) override {}
-  void wait_for_key() override { throw wordpal::HostQuit{}; }
-  void tone(uint16_t, uint16_t, uint16_t) override {}
-};
-
 struct Machine {
-  StillHost host;
+  wordpal::test::NullHost host;
   wordpal::pc::Pc pc{host, {}};
   wordpal::ProgramState state;
   wordpal::Program program{pc, state};
@@ -38,19 +30,12 @@ struct Machine {
 
 // A picture of `frames` frames, width x height, filled with varied bytes.
 std::vector<uint8_t> make_picture(int width, int height, int frames) {
-  const int row_bytes = width / 4;
-  std::vector<uint8_t> bytes;
   uint32_t seed = 12345;
-  for (int f = 0; f < frames; ++f) {
-    const uint8_t header[6] = {uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-                               uint8_t(height >> 8), 0, 0};
-    bytes.insert(bytes.end(), header, header + 6);
-    for (int i = 0; i < row_bytes * height; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      bytes.push_back(uint8_t(seed >> 16));
-    }
-  }
-  return bytes;
+  return wordpal::test::make_picture(static_cast<int16_t>(width), static_cast<uint16_t>(height), frames,
+                                     [&seed](int, int) {
+                                       seed = seed * 1103515245u + 12345u;
+                                       return uint8_t(seed >> 16);
+                                     });
 }
 
 // A full-screen drawing of the kind a logo holds: a plain background, filled
@@ -127,7 +112,7 @@ void BM_Memcpy16000(benchmark::State& st) {
 }
 BENCHMARK(BM_Memcpy16000);
 
-void draw_full_screen(benchmark::State& st, int16_t mode) {
+void draw_full_screen(benchmark::State& st, wordpal::DrawMode mode) {
   Machine m;
   const auto picture = make_picture(320, 200, 1);
   for (auto _ : st) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/pc/rgb.h"
-#include "platform/pc/video.h"
+#include "rgb.h"
+#include "video.h"
 
 namespace {
 

@@ -9,44 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_run.h"
-#include "platform/pc/disk.h"
+#include "disk.h"
+#include "headless_run.h"
+#include "kit/pictures.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal {
 namespace {
 
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-std::vector<uint8_t> solid_frames(int width, int height, int frames, uint8_t fill) {
-  std::vector<uint8_t> out;
-  for (int f = 0; f < frames; ++f) {
-    put16(out, width);
-    put16(out, height);
-    put16(out, 0);
-    out.insert(out.end(), static_cast<std::size_t>(height * width / 4), static_cast<uint8_t>(fill + f));
-  }
-  return out;
-}
-
-// Word pictures of three 64 by 40 frames and the menu pictures; no logo and
-// no title image, which only cost their reading.
+// The test kit's fixture pictures, without the logo, which only costs its
+// reading.
 std::shared_ptr<pc::Disk> picture_disk() {
-  static std::vector<std::pair<std::string, std::vector<uint8_t>>> files = [] {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> f;
-    f.push_back({"arrow.pic", solid_frames(16, 8, 1, 0x1B)});
-    f.push_back({"salida.pic", solid_frames(32, 16, 1, 0x2C)});
-    f.push_back({"title.pic", solid_frames(64, 20, 1, 0x3D)});
-    f.push_back({"wordpal", solid_frames(320, 200, 1, 0xE4)});
-    for (int w = 0; w < WORD_COUNT; ++w) {
-      f.push_back({std::string(word_names[w]).substr(0, 8),
-                   solid_frames(64, 40, 3, static_cast<uint8_t>(3 * w + 1))});
-    }
-    return f;
-  }();
+  static const std::vector<test::NamedFile> files = test::fixture_pictures({.with_logo = false});
   std::vector<pc::MemoryFile> list;
   for (const auto& [name, bytes] : files) list.push_back({name, bytes});
   return pc::memory_disk(std::move(list));
@@ -96,7 +70,7 @@ void BM_WholeSession(benchmark::State& state) {
   const std::string& script = session_script();
   for (auto _ : state) {
     HeadlessResult r = run(script);
-    if (r.ended != "exit-entry") state.SkipWithError("the session did not reach the exit entry");
+    if (r.ended != RunEnding::ExitEntry) state.SkipWithError("the session did not reach the exit entry");
     benchmark::DoNotOptimize(r.tones.size());
   }
 }

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "null_host.h"
-#include "app/program.h"
+#include "kit/null_host.h"
+#include "pc.h"
+#include "state/program.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (block.size() != n) std::abort();
   }
 
-  wordpal::NullHost host;
+  wordpal::test::NullHost host;
   wordpal::pc::PcSettings settings;
   settings.drive_c = wordpal::pc::memory_disk({{"logo.dat", file}});
   wordpal::pc::Pc pc(host, settings);

@@ -17,7 +17,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "platform/sdl/window_layout.h"
+#include "window_layout.h"
 
 namespace wordpal::desktop_test {
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Keys as the PC's BIOS stores them: character code and scan code.
-#include "platform/sdl/key_translation.h"
+#include "key_translation.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop_session.h"
-#include "platform/pc/speaker.h"
+#include "speaker.h"
 
 namespace wordpal::desktop_test {
 namespace {

@@ -1,6 +1,6 @@
 // The speaker's notes as the sound card gets them: pitch, length, joins and
 // silences, measured on the samples themselves.
-#include "platform/sdl/speaker_voice.h"
+#include "speaker_voice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/pc/speaker.h"
+#include "speaker.h"
 
 namespace wordpal::sdl {
 namespace {

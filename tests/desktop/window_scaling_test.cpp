@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/sharp_scaler.h"
-#include "platform/sdl/window_layout.h"
+#include "sharp_scaler.h"
+#include "window_layout.h"
 
 namespace wordpal::sdl {
 namespace {

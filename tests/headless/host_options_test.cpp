@@ -5,7 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/headless/host_options.h"
+#include "data_folder.h"
+#include "host_options.h"
 
 namespace wordpal {
 namespace {

@@ -1,7 +1,7 @@
 // The in-process run API: what it hands back, whatever the program does.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_run.h"
+#include "headless_run.h"
 
 namespace wordpal {
 namespace {
@@ -22,7 +22,7 @@ TEST(RunHeadless, AScriptThatRunsOutEndsWithStatus3AndKeepsEverything) {
   options.script = "shot first";
   options.clock_us = 12 * 3'600'000'000LL;
   const HeadlessResult r = run_headless(options);
-  EXPECT_EQ(r.ended, "script-ended");
+  EXPECT_EQ(r.ended, RunEnding::HostEnded);
   EXPECT_EQ(r.exit_status, 3);
   ASSERT_EQ(r.shots.size(), 1u);
   EXPECT_EQ(r.shots[0].name, "first");
@@ -39,7 +39,7 @@ TEST(RunHeadless, TheProgramsOwnEndIsStatus0AndLeftOverStepsAreNamed) {
   options.model_byte = 0xFD;  // refused at once, before any key is read
   options.script = "\nspace shot never";
   const HeadlessResult r = run_headless(options);
-  EXPECT_EQ(r.ended, "refused");
+  EXPECT_EQ(r.ended, RunEnding::Refused);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_TRUE(r.shots.empty());
   EXPECT_EQ(r.unused_step_line, 2);

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/headless_run.h"
-#include "platform/headless/text_screen.h"
-#include "platform/pc/video.h"
+#include "headless_run.h"
+#include "text_screen.h"
+#include "video.h"
 
 namespace wordpal {
 namespace {
@@ -40,44 +40,24 @@ fs::path fresh_dir(const std::string& name) {
   return dir;
 }
 
-TraceEvent event(TraceEvent::Kind kind, int a = 0, int b = 0, int c = 0) {
-  TraceEvent e{};
-  e.kind = kind;
-  e.a = a;
-  e.b = b;
-  e.c = c;
-  return e;
-}
-
 TEST(TraceLines, OneStableLinePerEvent) {
-  using K = TraceEvent::Kind;
   struct Case {
     TraceEvent event;
     const char* line;
   };
-  TraceEvent tone = event(K::Tone, 720, 1657, 10);
-  tone.crc = 0x1a2b3c4d;
-  TraceEvent found = event(K::FileOpen);
-  found.text = "arrow.pic";
-  found.drive = 'C';
-  found.found = true;
-  TraceEvent missing = event(K::FileOpen);
-  missing.text = "ice cream\\";
-  missing.drive = 'B';
-  TraceEvent bios = event(K::PrintScreen);
-  bios.found = true;
   const Case cases[] = {
-      {event(K::VideoMode, 4), "mode 4"},
-      {event(K::Colours, 20, 0), "colours 20 0"},
-      {tone, "tone 720 1657 10 crc=1a2b3c4d"},
-      {event(K::KeyRead, 0, 0x1f), "key 00 1f"},
-      {event(K::KeyRead, 0x0d, 0x1c), "key 0d 1c"},
-      {found, "open arrow.pic C found"},
-      {missing, "open ice\\x20cream\\x5c B missing"},
-      {event(K::PrintScreen), "prtsc off"},
-      {bios, "prtsc bios"},
+      {trace::VideoMode{4}, "mode 4"},
+      {trace::Colours{20, 0}, "colours 20 0"},
+      {trace::Tone{720, 1657, 10}, "tone 720 1657 10 crc=1a2b3c4d"},
+      {trace::KeyRead{0, 0x1f}, "key 00 1f"},
+      {trace::KeyRead{0x0d, 0x1c}, "key 0d 1c"},
+      {trace::FileOpen{"arrow.pic", 'C', true}, "open arrow.pic C found"},
+      {trace::FileOpen{"ice cream\\", 'B', false}, "open ice\\x20cream\\x5c B missing"},
+      {trace::PrintScreen{false}, "prtsc off"},
+      {trace::PrintScreen{true}, "prtsc bios"},
   };
-  for (const Case& c : cases) EXPECT_EQ(trace_line(c.event), c.line);
+  // The screen's checksum shows on tone lines only.
+  for (const Case& c : cases) EXPECT_EQ(trace_line(c.event, 0x1a2b3c4d), c.line);
 }
 
 TEST(TraceLines, ClockTextWrapsAtMidnight) {
@@ -91,7 +71,7 @@ HeadlessResult sample_result() {
   video.set_mode(4);
   video.memory()[0x2000] = 0xE4;
   HeadlessResult r;
-  r.ended = "script-ended";
+  r.ended = RunEnding::HostEnded;
   r.exit_status = 3;
   r.tones = {{880, 50}, {32767, 2}};
   r.trace = {"mode 4", "tone 880 1355 50 crc=00000000"};

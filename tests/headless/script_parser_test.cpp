@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless/script.h"
+#include "script.h"
 
 namespace wordpal {
 namespace {

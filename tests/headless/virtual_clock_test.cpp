@@ -1,10 +1,10 @@
 // The headless host's virtual clock and when its script's steps happen.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.h"
-#include "platform/pc/keyboard.h"
-#include "platform/pc/pc.h"
-#include "platform/pc/video.h"
+#include "headless_host.h"
+#include "keyboard.h"
+#include "pc.h"
+#include "video.h"
 
 namespace wordpal {
 namespace {
@@ -48,10 +48,7 @@ TEST(VirtualClock, MovesOnlyByTonesSpendingAndPolls) {
   EXPECT_EQ(b.host.clock_us(), kStart + 521'450);
   // Reading it and tracing move nothing.
   EXPECT_EQ(b.host.time_of_day_us(), kStart + 521'450);
-  TraceEvent mode{};
-  mode.kind = TraceEvent::Kind::VideoMode;
-  mode.a = 4;
-  b.host.trace(mode);
+  b.host.trace(trace::VideoMode{4});
   EXPECT_EQ(b.host.time_of_day_us(), kStart + 521'450);
   EXPECT_EQ(b.host.tones(), (std::vector<std::pair<uint16_t, uint16_t>>{{880, 50}, {32767, 2}}));
 }
@@ -115,14 +112,14 @@ TEST(ScriptMoments, AShotIsTakenAtTheMomentBeforeTheNextKey) {
   // The program reads the space and draws; "three" sees the new screen.
   b.keyboard.pop();
   b.video.memory()[0] = 0x55;
-  EXPECT_THROW(b.host.wait_for_key(), ScriptEnded);
+  EXPECT_THROW(b.host.wait_for_key(), HostEnded);
   ASSERT_EQ(b.host.shots().size(), 3u);
   EXPECT_EQ(b.host.shots()[2].memory[0], 0x55);
 }
 
 TEST(ScriptMoments, TextModeShotsAre640By200) {
   Bench b("shot text");
-  EXPECT_THROW(b.host.wait_for_key(), ScriptEnded);
+  EXPECT_THROW(b.host.wait_for_key(), HostEnded);
   ASSERT_EQ(b.host.shots().size(), 1u);
   EXPECT_EQ(b.host.shots()[0].screen.width, 640);
   EXPECT_EQ(b.host.shots()[0].screen.height, 200);
@@ -180,7 +177,7 @@ TEST(ScriptTypeahead, FillsTheRingAtOnceAndDropsBeyondFifteen) {
   EXPECT_EQ(b.keyboard.pop(), (pc::Keystroke{'e', 0x12}));  // the 15th
   b.host.wait_for_key();
   EXPECT_EQ(b.keyboard.pop(), (pc::Keystroke{0x1B, 0x01}));  // 'f' was dropped
-  EXPECT_THROW(b.host.wait_for_key(), ScriptEnded);
+  EXPECT_THROW(b.host.wait_for_key(), HostEnded);
 }
 
 TEST(ScriptTypeahead, AnEmptyListTypesNothingAndGoesOn) {
@@ -198,8 +195,9 @@ TEST(ScriptEnd, PollsSeeAnEmptyRingAndAKeyWaitEndsTheRun) {
   try {
     b.host.wait_for_key();
     FAIL() << "the wait came back";
-  } catch (const ScriptEnded& end) {
-    EXPECT_EQ(end.clock_us, kStart + 101 * 225);
+  } catch (const HostEnded& end) {
+    EXPECT_EQ(end.reason, HostEndReason::ScriptRanOut);
+    EXPECT_EQ(b.host.clock_us(), kStart + 101 * 225);
   }
   EXPECT_EQ(kScriptEndedStatus, 3);
 }
@@ -217,8 +215,9 @@ TEST(ScriptEnd, APauseAtTheEndStillRunsItsTime) {
   try {
     b.host.wait_for_key();
     FAIL() << "the wait came back";
-  } catch (const ScriptEnded& end) {
-    EXPECT_EQ(end.clock_us, kStart + 225 + 300'000);
+  } catch (const HostEnded& end) {
+    EXPECT_EQ(end.reason, HostEndReason::ScriptRanOut);
+    EXPECT_EQ(b.host.clock_us(), kStart + 225 + 300'000);
   }
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "state/program.h"
 #include "input/keyboard_input.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {
@@ -71,7 +71,7 @@ TEST(GetKey, AltSSwitchesTheSoundAndKeepsWaiting) {
 TEST(GetKey, AltSAloneLeavesThePromptWaiting) {
   Machine m;
   m.host.type(0, 0x1F);
-  EXPECT_THROW(get_key(m.program), HostQuit);  // the fake host has no more keys
+  EXPECT_THROW(get_key(m.program), HostEnded);  // the fake host has no more keys
   EXPECT_EQ(m.state.sound_on, -1);
 }
 

@@ -62,7 +62,7 @@ TEST(Menu, RemembersTheEntryAfterEachActivity) {
 
 TEST(Menu, ExitEntryLeavesTextModeAndPrintScreen) {
   const HeadlessResult r = run_session(kToMenu + "space space space space enter");
-  EXPECT_EQ(r.ended, "exit-entry");
+  EXPECT_EQ(r.ended, RunEnding::ExitEntry);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.video_mode, 3);
   EXPECT_TRUE(r.print_screen_bios);

@@ -13,9 +13,9 @@
 #include <array>
 #include <cstdio>
 
-#include "app/program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc/pc.h"
+#include "state/program.h"
+#include "headless_host.h"
+#include "pc.h"
 #include "session.h"
 #include "vocab/vocabulary.h"
 
@@ -36,7 +36,7 @@ class SnapshotHost : public HeadlessHost {
   std::vector<std::array<int16_t, WORD_COUNT>> orders;
 
   void trace(const TraceEvent& event) override {
-    if (event.kind == TraceEvent::Kind::FileOpen && state != nullptr) orders.push_back(state->word_order);
+    if (std::holds_alternative<trace::FileOpen>(event) && state != nullptr) orders.push_back(state->word_order);
     HeadlessHost::trace(event);
   }
 };
@@ -49,7 +49,7 @@ TEST(QuizOrder, PositionsGoByFourAndWrapPastFiftyNeverToOne) {
   ProgramState state;
   host.state = &state;
   Program program{pc, state};
-  EXPECT_THROW(run_wordpal(program), ScriptEnded);
+  EXPECT_THROW(run_wordpal(program), HostEnded);
 
   // The word pictures opened (the fixed pictures come first, four of them).
   std::vector<int> targets;

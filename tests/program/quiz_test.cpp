@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/pc/crc32.h"
+#include "crc32.h"
 #include "session.h"
 #include "vocab/vocabulary.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "activities/screen_layout.h"
-#include "platform/pc/pc.h"
+#include "pc.h"
 #include "screen/video_services.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {
@@ -67,15 +67,15 @@ TEST(ShowWordPicture, AnswerPictureFollowsThePrefixAndXorErasesIt) {
   const uint8_t frame[] = {8, 0, 2, 0, 0, 0, 0x11, 0x22, 0x33, 0x44};
   for (int f = 0; f < 3; ++f) std::copy(std::begin(frame), std::end(frame), s.state.word_picture.begin() + 10 * f);
   s.state.answer_prefix_length = 22;  // "Yes, Daddy has a funny"
-  show_word_picture(s.program, 4, 1);
+  show_word_picture(s.program, PicturePlace::AnswerGap, 1);
   auto memory = s.pc.video().memory();
   EXPECT_EQ(memory[pc::Video::pixel_offset(200 / 4, 88)], 0x11);
   EXPECT_EQ(memory[pc::Video::pixel_offset(200 / 4 + 1, 89)], 0x44);
-  show_word_picture(s.program, 5, 1);
+  show_word_picture(s.program, PicturePlace::LeaveAnswerGap, 1);
   EXPECT_EQ(memory[pc::Video::pixel_offset(200 / 4, 88)], 0);
   EXPECT_EQ(memory[pc::Video::pixel_offset(200 / 4 + 1, 89)], 0);
   // Codes 1 to 3 ignore the prefix.
-  show_word_picture(s.program, 3, 2);
+  show_word_picture(s.program, PicturePlace::PictureScreen, 2);
   EXPECT_EQ(memory[pc::Video::pixel_offset(96 / 4, 60)], 0x11);
 }
 

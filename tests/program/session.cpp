@@ -7,47 +7,13 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/pc/disk.h"
-#include "platform/pc/font.h"
-#include "platform/pc/video.h"
+#include "disk.h"
+#include "font.h"
+#include "video.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal::test {
 namespace {
-
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-std::vector<uint8_t> solid_frames(int width, int height, std::vector<uint8_t> fills) {
-  std::vector<uint8_t> out;
-  for (uint8_t fill : fills) {
-    put16(out, width);
-    put16(out, height);
-    put16(out, 0);
-    out.insert(out.end(), static_cast<std::size_t>(height * width / 4), fill);
-  }
-  return out;
-}
-
-// One frame, packed as one run packet after another.
-std::vector<uint8_t> packed_logo() {
-  const int pixels = kLogoHeight * kLogoWidth / 4;
-  std::vector<uint8_t> out;
-  put16(out, 0xBEEF);
-  put16(out, 6 + pixels);
-  put16(out, kLogoWidth);
-  put16(out, kLogoHeight);
-  put16(out, 0);
-  for (int left = pixels; left > 0;) {
-    const int n = std::min(left, 130);
-    out.push_back(static_cast<uint8_t>(0x80 + n - 3));
-    out.push_back(kLogoByte);
-    left -= n;
-  }
-  return out;
-}
 
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -67,18 +33,9 @@ std::filesystem::path make_fixture(DiskChoice choice) {
   std::string templ = (std::filesystem::temp_directory_path() / "wordpal-program-XXXXXX").string();
   if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
   const std::filesystem::path dir = templ;
-  write_file(dir / "logo.dat", packed_logo());
-  write_file(dir / "arrow.pic", solid_frames(kArrowWidth, kArrowHeight, {kArrowByte}));
-  write_file(dir / "salida.pic", solid_frames(32, 16, {kExitByte}));
-  write_file(dir / "title.pic", solid_frames(64, 20, {kTitleByte}));
-  if (choice.with_wordpal) write_file(dir / "wordpal", solid_frames(320, 200, {kWordpalByte}));
-  for (int w = 0; w < WORD_COUNT; ++w) {
-    // DOS keeps 8 characters of a name: "flashlight" is the file FLASHLIG.
-    const std::string name = std::string(word_names[w]).substr(0, 8);
-    write_file(dir / name, solid_frames(kWordWidth, kWordHeight,
-                                        {word_frame_byte(w, 1), word_frame_byte(w, 2),
-                                         word_frame_byte(w, 3)}));
-  }
+  FixtureChoice files;
+  files.with_wordpal = choice.with_wordpal;
+  for (const auto& [name, bytes] : fixture_pictures(files)) write_file(dir / name, bytes);
   return dir;
 }
 

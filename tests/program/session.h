@@ -3,9 +3,8 @@
 // left: the picture disk the tests make for themselves, the words and
 // pictures on a screen, the notes played.
 //
-// The fixture pictures are solid blocks whose bytes say what they are: frame
-// k of word w is filled with the byte 3w + k, so one byte of the screen tells
-// which word's picture, and which frame, landed there.
+// The fixture pictures (kit/pictures.h) are solid blocks whose bytes say
+// what they are.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,20 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_run.h"
+#include "headless_run.h"
+#include "kit/pictures.h"
 
 namespace wordpal::test {
-
-// Fixture picture sizes.
-constexpr int kWordWidth = 64, kWordHeight = 40;    // three frames
-constexpr int kArrowWidth = 16, kArrowHeight = 8;
-constexpr uint8_t kArrowByte = 0x1B, kExitByte = 0x2C, kTitleByte = 0x3D;
-constexpr uint8_t kWordpalByte = 0xE4, kLogoByte = 0x77;
-constexpr int kLogoWidth = 40, kLogoHeight = 10;
-
-inline uint8_t word_frame_byte(int word, int frame) {
-  return static_cast<uint8_t>(3 * word + frame);
-}
 
 struct DiskChoice {
   bool with_wordpal = true;  // the full-screen title image

@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "platform/pc/pc.h"
+#include "pc.h"
 #include "session.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 #include "vocab/random_order.h"
 #include "vocab/vocabulary.h"
 

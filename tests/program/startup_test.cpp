@@ -7,10 +7,10 @@
 #include <numeric>
 
 #include "app/machine.h"
-#include "platform/pc/crc32.h"
-#include "platform/pc/pc.h"
+#include "crc32.h"
+#include "pc.h"
 #include "session.h"
-#include "support/fake_host.h"
+#include "kit/fake_host.h"
 
 namespace wordpal::test {
 namespace {
@@ -64,7 +64,7 @@ TEST(StartUp, RunsInItsFixedOrderToTheFirstMenu) {
   EXPECT_EQ(title.background, 20);
   EXPECT_EQ(byte_at(title, 0, 0), kWordpalByte);
   EXPECT_EQ(byte_at(title, 316, 199), kWordpalByte);
-  EXPECT_EQ(r.ended, "script-ended");
+  EXPECT_EQ(r.ended, RunEnding::HostEnded);
   EXPECT_EQ(r.exit_status, 3);
   EXPECT_FALSE(r.print_screen_bios);
 }
@@ -119,7 +119,7 @@ TEST(StartUp, KeyEndsTheTitleWaitAtOnceAndIsDropped) {
   // activity began.
   EXPECT_EQ(arrow_lines(shot(r, "menu")), std::vector<int>{56});
   EXPECT_EQ(trace_with(r, "colours 0 0").size(), 1u);  // only the mode set's
-  EXPECT_EQ(r.ended, "script-ended");
+  EXPECT_EQ(r.ended, RunEnding::HostEnded);
 }
 
 TEST(MachineType, ModelByteMinusFDInEightBits) {
@@ -138,7 +138,7 @@ TEST(MachineType, ModelByteMinusFDInEightBits) {
 
 TEST(PcjrRefusal, TwoLinesInTheStartingModeAndNothingElse) {
   const HeadlessResult r = run_session("", 0xFD);
-  EXPECT_EQ(r.ended, "refused");
+  EXPECT_EQ(r.ended, RunEnding::Refused);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.video_mode, 3);
   EXPECT_TRUE(r.tones.empty());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
-#include "platform/pc/crc32.h"
+#include "kit/machine.h"
+#include "crc32.h"
 #include "screen/logo.h"
 #include "screen/picture.h"
 
@@ -150,7 +150,7 @@ class WatchingHost : public FakeHost {
  public:
   std::vector<uint32_t> crc_at_colours;
   void trace(const TraceEvent& e) override {
-    if (e.kind == TraceEvent::Kind::Colours) crc_at_colours.push_back(pc::crc32(video->memory()));
+    if (std::holds_alternative<trace::Colours>(e)) crc_at_colours.push_back(pc::crc32(video->memory()));
     FakeHost::trace(e);
   }
 };
@@ -210,7 +210,7 @@ TEST(ShowLogo, WithoutAUsableFileStillSetsTheColoursAndDrawsNothing) {
     EXPECT_EQ(m.pc.video().palette(), 0) << c.what;
     EXPECT_EQ(pc::crc32(m.pc.video_memory()), blank) << c.what;
     EXPECT_EQ(m.pc.current_disk(), pc::kDriveC) << c.what;  // no search over A: and B:
-    EXPECT_EQ(m.host.count(TraceEvent::Kind::FileOpen), 1u) << c.what;
+    EXPECT_EQ(m.host.count<trace::FileOpen>(), 1u) << c.what;
   }
 }
 

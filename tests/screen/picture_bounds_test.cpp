@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {
@@ -46,7 +46,7 @@ TEST(DrawPictureBounds, FramesThatDoNotFitTheirBufferDrawNothing) {
       {"empty", std::vector<uint8_t>{}, 1},
   };
   for (const Case& c : cases) {
-    for (int16_t mode : {DRAW_COPY, DRAW_XOR}) {
+    for (DrawMode mode : {DRAW_COPY, DRAW_XOR}) {
       Machine m;
       fill_video(m);
       const std::vector<uint8_t> before(m.video().begin(), m.video().end());
@@ -79,7 +79,7 @@ TEST_P(DrawPictureClipping, DrawsExactlyTheBytesOnTheScreen) {
   const auto picture = make_picture(c.width, c.height, 1, [&](int, int k) {
     return uint8_t((k / row_bytes) * 16 + (k % row_bytes) + 1);
   });
-  for (int16_t mode : {DRAW_COPY, DRAW_XOR}) {
+  for (DrawMode mode : {DRAW_COPY, DRAW_XOR}) {
     Machine m;  // video memory starts at zero, so XOR shows the bytes too
     m.pc.set_video_mode(4);
     draw_picture(m.program, c.x, c.y, picture, mode, 1);

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {
@@ -116,11 +116,12 @@ TEST(DrawPicture, ZerosAndUnknownModesDrawNothing) {
   const auto real = make_picture(8, 4, 1, [](int, int) { return uint8_t(0xFF); });
   struct Case {
     std::vector<uint8_t> picture;
-    int16_t mode;
+    DrawMode mode;
   };
   const std::vector<Case> cases = {
       {std::vector<uint8_t>(282, 0), DRAW_COPY}, {std::vector<uint8_t>(4932, 0), DRAW_XOR},
-      {real, 0}, {real, 2}, {real, 4}, {real, -1}, {real, 0x0101},
+      {real, DrawMode{0}}, {real, DrawMode{2}}, {real, DrawMode{4}}, {real, DrawMode{-1}},
+      {real, DrawMode{0x0101}},
   };
   for (const Case& c : cases) {
     Machine m;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
+#include "kit/machine.h"
 #include "screen/picture_loading.h"
 
 namespace wordpal::test {
@@ -45,7 +45,9 @@ class Drives : public ::testing::Test {
   static std::string opens(const FakeHost& host) {
     std::string s;
     for (const TraceEvent& e : host.events)
-      if (e.kind == TraceEvent::Kind::FileOpen) s += std::string(1, e.drive) + (e.found ? "+" : "-");
+      if (const auto* open = std::get_if<trace::FileOpen>(&e)) {
+        s += std::string(1, open->drive) + (open->found ? "+" : "-");
+      }
     return s;
   }
 

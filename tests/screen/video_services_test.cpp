@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/machine.h"
-#include "platform/pc/font.h"
+#include "kit/machine.h"
+#include "font.h"
 #include "screen/picture.h"
 
 namespace wordpal::test {
@@ -60,9 +60,9 @@ TEST(SetColours, SetsTheBackgroundBeforeThePalette) {
   set_colours(m.program, 20, 0);
   // The model notes the colours as the palette is set; had the palette come
   // first, the background would still read 0 there.
-  ASSERT_EQ(m.host.count(TraceEvent::Kind::Colours), 1u);
-  EXPECT_EQ(m.host.events.back().a, 20);
-  EXPECT_EQ(m.host.events.back().b, 0);
+  ASSERT_EQ(m.host.count<trace::Colours>(), 1u);
+  EXPECT_EQ(std::get<trace::Colours>(m.host.events.back()).background, 20);
+  EXPECT_EQ(std::get<trace::Colours>(m.host.events.back()).palette, 0);
   EXPECT_EQ(m.pc.video().background(), 20);
   EXPECT_EQ(m.pc.video().palette(), 0);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "state/program.h"
 #include "sound/speaker_sounds.h"
-#include "support/machine.h"
+#include "kit/machine.h"
 
 namespace wordpal::test {
 namespace {
@@ -80,7 +80,7 @@ TEST(SignalSounds, SilentAndTakingNoTimeUnlessTheSwitchIsExactlyOn) {
       m.state.sound_on = off;
       play(m.program);
       EXPECT_TRUE(m.host.tones.empty()) << off;
-      EXPECT_EQ(m.host.count(TraceEvent::Kind::Tone), 0u) << off;
+      EXPECT_EQ(m.host.count<trace::Tone>(), 0u) << off;
       EXPECT_EQ(m.host.now_us, 0) << off;
     }
   }

@@ -10,10 +10,10 @@
 #include <deque>
 #include <optional>
 
-#include "app/program.h"
-#include "platform/pc/dos_time.h"
-#include "platform/pc/pc.h"
-#include "support/fake_host.h"
+#include "state/program.h"
+#include "dos_time.h"
+#include "pc.h"
+#include "kit/fake_host.h"
 
 namespace wordpal::test {
 

@@ -1,0 +1,140 @@
+#include "headless_host.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "crc32.h"
+#include "dos_time.h"
+#include "keyboard.h"
+
+namespace wordpal {
+
+HeadlessShot capture_shot(const pc::Video& video, std::string name) {
+  HeadlessShot shot;
+  shot.name = std::move(name);
+  const auto memory = video.memory();
+  std::copy(memory.begin(), memory.end(), shot.memory.begin());
+  pc::render_screen(video, shot.screen);
+  shot.mode = video.mode();
+  shot.background = video.background();
+  shot.palette = video.palette();
+  return shot;
+}
+
+namespace {
+
+// A file name as asked, kept on one field of its line.
+std::string name_field(const std::string& name) {
+  if (name.empty()) return "\"\"";
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u > 0x20 && u < 0x7F && c != '\\') {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string trace_line(const TraceEvent& event, uint32_t screen_crc) {
+  char buf[96];
+  if (const auto* e = std::get_if<trace::VideoMode>(&event)) {
+    std::snprintf(buf, sizeof buf, "mode %d", e->mode);
+  } else if (const auto* e = std::get_if<trace::Colours>(&event)) {
+    std::snprintf(buf, sizeof buf, "colours %d %d", e->background, e->palette);
+  } else if (const auto* e = std::get_if<trace::Tone>(&event)) {
+    std::snprintf(buf, sizeof buf, "tone %d %d %d crc=%08x", e->frequency, e->divisor, e->units,
+                  static_cast<unsigned>(screen_crc));
+  } else if (const auto* e = std::get_if<trace::KeyRead>(&event)) {
+    std::snprintf(buf, sizeof buf, "key %02x %02x", e->ascii, e->scan);
+  } else if (const auto* e = std::get_if<trace::FileOpen>(&event)) {
+    const char drive = e->drive >= 'A' && e->drive <= 'Z' ? e->drive : '?';
+    return "open " + name_field(e->name) + " " + drive + (e->found ? " found" : " missing");
+  } else {
+    return std::get<trace::PrintScreen>(event).bios ? "prtsc bios" : "prtsc off";
+  }
+  return buf;
+}
+
+std::string clock_text(int64_t us) {
+  int64_t t = us % pc::kMicrosPerDay;
+  if (t < 0) t += pc::kMicrosPerDay;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%06d", static_cast<int>(t / 3'600'000'000),
+                static_cast<int>(t / 60'000'000 % 60), static_cast<int>(t / 1'000'000 % 60),
+                static_cast<int>(t % 1'000'000));
+  return buf;
+}
+
+HeadlessHost::HeadlessHost(Script script, int64_t start_clock_us)
+    : script_(std::move(script)), clock_us_(start_clock_us) {}
+
+void HeadlessHost::attach(const pc::Video& video, pc::Keyboard& keyboard) {
+  video_ = &video;
+  keyboard_ = &keyboard;
+}
+
+int HeadlessHost::next_step_line() const {
+  return next_step_ < script_.size() ? script_[next_step_].line : 0;
+}
+
+void HeadlessHost::run_moment() {
+  while (next_step_ < script_.size() && !keyboard_->pending() && !in_pause()) {
+    const ScriptStep& step = script_[next_step_++];
+    switch (step.kind) {
+      case ScriptStep::Kind::Shot:
+      case ScriptStep::Kind::Dump:
+        shots_.push_back(capture_shot(*video_, step.name));
+        break;
+      case ScriptStep::Kind::Key:
+      case ScriptStep::Kind::Typeahead:
+        for (const pc::Keystroke& key : step.keys) keyboard_->push(key);  // a full ring drops it
+        break;
+      case ScriptStep::Kind::Pause:
+        pause_end_us_ = clock_us_ + step.pause_ms * 1000;
+        break;
+    }
+  }
+}
+
+void HeadlessHost::poll_input(int64_t us) {
+  clock_us_ += us;
+  if (keyboard_->pending()) return;
+  if (in_pause()) {
+    if (clock_us_ < pause_end_us_) return;
+    pause_end_us_ = -1;
+  }
+  run_moment();
+}
+
+void HeadlessHost::wait_for_key() {
+  while (!keyboard_->pending()) {
+    if (in_pause()) {
+      clock_us_ = std::max(clock_us_, pause_end_us_);
+      pause_end_us_ = -1;
+    }
+    if (next_step_ >= script_.size()) throw HostEnded{HostEndReason::ScriptRanOut};
+    run_moment();
+  }
+}
+
+void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
+  tones_.emplace_back(frequency, units);
+  clock_us_ += int64_t{units} * kToneUnitUs;
+}
+
+void HeadlessHost::trace(const TraceEvent& event) {
+  // Only this host shows the screen's checksum, so only it pays for one, and
+  // only on the lines that carry it.
+  const bool tone = std::holds_alternative<trace::Tone>(event);
+  trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
+  trace_times_us_.push_back(clock_us_);
+}
+
+}  // namespace wordpal

@@ -1,0 +1,115 @@
+#pragma once
+// The host with no window and no sound device, for tests and scripted runs.
+//
+// Its clock is virtual and deterministic. It starts at a given time of day and
+// moves only:
+//   - by 10 ms per duration unit of every tone;
+//   - by what the program spends (each clock reading: 1 ms, after the reading);
+//   - by the cost of each keyboard poll (225 us);
+//   - to the end of a script pause when the program waits for a key during it.
+// A key wait itself takes no virtual time.
+//
+// The script moves on only at a "moment": when the program waits for a key,
+// or polls the keyboard, and the key ring is empty. At a moment the host runs
+// steps in order until one of them leaves something for the program to do:
+// shot and dump save the screen and go on; a key step types its key and the
+// moment ends; typeahead puts its keys in the ring (the moment ends when any
+// went in); pause starts a pause and the moment ends. While a pause lasts,
+// polls see an empty ring and tones and polls count toward it; it is over at
+// the first poll at or after its end, or at once when the program waits for a
+// key (the clock jumps to its end). When no steps are left, polls see an empty
+// ring and a key wait throws HostEnded{ScriptRanOut}.
+//
+// Trace lines (one per TraceEvent, in order; numbers decimal unless said):
+//   mode M                       video mode set
+//   colours BACKGROUND PALETTE   colours set
+//   tone FREQ DIVISOR UNITS crc=XXXXXXXX   a note (CRC-32 of video memory as
+//                                it starts, 8 lower-case hex digits)
+//   key CC SS                    a keystroke taken from the ring by a DOS
+//                                read: character and scan code, 2 hex digits
+//                                each (Alt-S is "key 00 1f"; the scan code
+//                                handed out by the second read is no event)
+//   open NAME D found|missing    a file open: name as asked (bytes outside
+//                                '!'..'~' written \xHH), drive letter
+//   prtsc bios|off               the Print Screen vector set
+// These lines are stable: tests compare them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script.h"
+#include "host.h"
+#include "rgb.h"
+#include "video.h"
+
+namespace wordpal {
+
+constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;  // 10:00:00.00
+constexpr int64_t kToneUnitUs = 10'000;
+
+// A key wait with no script left ends the run with HostEnded{ScriptRanOut};
+// `wordpal --headless` then exits with this status.
+constexpr int kScriptEndedStatus = 3;
+
+// The screen and the BIOS video state at one moment.
+struct HeadlessShot {
+  std::string name;
+  std::array<uint8_t, pc::Video::kMemoryBytes> memory{};
+  pc::Screen screen;  // one pixel per CGA pixel
+  uint8_t mode = 0, background = 0, palette = 0;
+};
+
+// Takes a shot of `video` as it stands.
+HeadlessShot capture_shot(const pc::Video& video, std::string name);
+
+// One trace event as its line (see above). `screen_crc` is the CRC-32 of
+// video memory, written on tone lines only.
+std::string trace_line(const TraceEvent& event, uint32_t screen_crc = 0);
+
+// "HH:MM:SS.uuuuuu" for a virtual time of day (days beyond the first wrap).
+std::string clock_text(int64_t micros_since_midnight);
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(Script script = {}, int64_t start_clock_us = kDefaultStartClockUs);
+
+  void attach(const pc::Video& video, pc::Keyboard& keyboard) override;
+  int64_t time_of_day_us() override { return clock_us_; }
+  void spend(int64_t us) override { clock_us_ += us; }
+  void poll_input(int64_t us) override;
+  void wait_for_key() override;
+  void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
+  void trace(const TraceEvent& event) override;
+
+  int64_t clock_us() const { return clock_us_; }
+  const std::vector<std::pair<uint16_t, uint16_t>>& tones() const { return tones_; }
+  const std::vector<std::string>& trace_lines() const { return trace_lines_; }
+  const std::vector<int64_t>& trace_times_us() const { return trace_times_us_; }
+  const std::vector<HeadlessShot>& shots() const { return shots_; }
+  std::vector<HeadlessShot> take_shots() { return std::move(shots_); }
+  // Steps not yet reached.
+  std::size_t steps_left() const { return script_.size() - next_step_; }
+  // The line of the next step, or 0 when none is left.
+  int next_step_line() const;
+  bool in_pause() const { return pause_end_us_ >= 0; }
+
+ private:
+  // Runs steps while the ring is empty and no pause lasts.
+  void run_moment();
+
+  Script script_;
+  std::size_t next_step_ = 0;
+  int64_t clock_us_;
+  int64_t pause_end_us_ = -1;  // -1: no pause
+  const pc::Video* video_ = nullptr;
+  pc::Keyboard* keyboard_ = nullptr;
+  std::vector<std::pair<uint16_t, uint16_t>> tones_;
+  std::vector<std::string> trace_lines_;
+  std::vector<int64_t> trace_times_us_;
+  std::vector<HeadlessShot> shots_;
+};
+
+}  // namespace wordpal

@@ -1,0 +1,60 @@
+#pragma once
+// The scripts of `wordpal --headless`: the keys a child would type and the
+// screens to keep, read and checked whole before the program starts.
+//
+// Steps are separated by white space; `#` starts a comment to the end of the
+// line.
+//   key steps   space enter esc tab backspace up down left right f1..f10
+//               alt-a..alt-z ctrl-a..ctrl-z hash semicolon, or any other single
+//               printable character (a A 7 ?), typed as on a US PC keyboard.
+//               Names are case-insensitive; a single character is itself.
+//   shot NAME   save the screen as NAME.png and NAME.bin (NAME of letters,
+//   dump NAME   digits, '-' and '_'; "final" is kept for the end screen)
+//   pause MS    let MS milliseconds of virtual time pass with no key typed
+//   typeahead KEY ... ;   put the keys in the key ring at once (a lone ';'
+//               ends the list; beyond the ring's 15 they are dropped)
+// When each step happens is the host's business: see headless_host.h.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard.h"
+
+namespace wordpal {
+
+// A script that cannot be run; what() reads "script line N: ...".
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& message);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+struct ScriptStep {
+  enum class Kind { Key, Shot, Dump, Pause, Typeahead };
+  Kind kind = Kind::Key;
+  int line = 0;                      // where the step starts, from 1
+  std::vector<pc::Keystroke> keys;   // Key: one; Typeahead: any number
+  std::string name;                  // Shot, Dump
+  int64_t pause_ms = 0;              // Pause
+};
+
+using Script = std::vector<ScriptStep>;
+
+// Longest pause a step may ask for: a day.
+constexpr int64_t kMaxPauseMs = 86'400'000;
+
+// Throws ScriptError for an unknown step, a bad or missing argument, a
+// typeahead without its ';', a repeated shot name.
+Script parse_script(std::string_view text);
+
+// The keystroke a key step gives, or nothing when `word` names no key.
+std::optional<pc::Keystroke> keystroke_named(std::string_view word);
+
+}  // namespace wordpal

@@ -1,0 +1,53 @@
+#pragma once
+// The window and what it shows: the PC's screen turned into colours by
+// render_screen and scaled with sharp pixels straight into the window's own
+// framebuffer (on X11 a shared-memory image), inside a black 4:3 letter-box.
+// No renderer and no texture: the picture is small and changes a few times a
+// second, and drawing it on the processor this way starts fastest and takes
+// the least memory. Presents only when the screen has changed (or the window
+// needs drawing again), so an idle program costs nothing here.
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rgb.h"
+#include "video.h"
+#include "sharp_scaler.h"
+
+namespace wordpal::sdl {
+
+class ScreenView {
+ public:
+  ScreenView() = default;
+  ScreenView(const ScreenView&) = delete;
+  ScreenView& operator=(const ScreenView&) = delete;
+  ~ScreenView();
+
+  // Opens the window; false with a one-line reason. The first picture comes
+  // with the first present.
+  bool open(std::string& error);
+
+  // Draws and presents when the screen changed since it was last shown (the
+  // video model's generation moved on) or the window asked to be drawn again.
+  void present_if_changed(const pc::Video& video);
+  // The window was exposed or resized: draw again at the next chance.
+  void invalidate() { stale_ = true; }
+  void toggle_fullscreen();
+
+ private:
+  void draw(const pc::Video& video);
+
+  SDL_Window* window_ = nullptr;
+  pc::Screen pixels_;
+  SharpScaler scaler_;
+  std::vector<uint32_t> converted_;  // for a framebuffer that is not XRGB8888
+
+  bool stale_ = true;
+  uint64_t shown_generation_ = 0;
+};
+
+}  // namespace wordpal::sdl

@@ -1,0 +1,232 @@
+#include "sdl_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "keyboard.h"
+#include "speaker.h"
+#include "video.h"
+#include "key_translation.h"
+#include "local_clock.h"
+#include "quiet_stderr.h"
+#include "screen_view.h"
+#include "signal_watch.h"
+#include "speaker_output.h"
+
+namespace wordpal {
+namespace {
+
+// Keyboard polls cost the program's time; it is slept off in slices of this
+// much, each ended at once by a key, with the screen shown before each. A
+// key typed meanwhile reaches the key ring within one slice.
+constexpr int64_t kPollSliceUs = 50'000;
+
+// SDL's video and event subsystems, for as long as the host lives.
+class SdlVideoLibrary {
+ public:
+  bool open(std::string& error) {
+    {
+      sdl::QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+      }
+    }
+    open_ = true;
+    // With no display SDL falls back on drivers that draw nowhere; take them
+    // only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
+      if (driver && SDL_strcmp(driver, nowhere) == 0 && !(asked && SDL_strcmp(asked, nowhere) == 0)) {
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if (x && *x) {
+          error = std::string("no display: cannot open the X display \"") + x + "\"";
+        } else if (wayland && *wayland) {
+          error = std::string("no display: cannot open the Wayland display \"") + wayland + "\"";
+        } else {
+          error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        }
+        return false;
+      }
+    }
+    return true;
+  }
+  ~SdlVideoLibrary() {
+    if (open_) SDL_Quit();
+  }
+
+ private:
+  bool open_ = false;
+};
+
+class SdlHost final : public Host {
+ public:
+  bool open(std::string& error) {
+    if (!video_library_.open(error) || !view_.open(error)) return false;
+    SDL_StopTextInput();  // keys come as key events; no input method needed
+    wake_event_ = SDL_RegisterEvents(1);
+    signals_.arm();
+    return true;
+  }
+
+  void attach(const pc::Video& video, pc::Keyboard& keyboard) override {
+    video_ = &video;
+    keyboard_ = &keyboard;
+  }
+
+  int64_t time_of_day_us() override { return clock_.time_of_day_us() + spent_us_; }
+
+  void spend(int64_t us) override { spent_us_ += us; }
+
+  void poll_input(int64_t us) override {
+    // Polls come in tight loops: events are taken once a slice, not at
+    // every poll, which would cost more than the wait itself.
+    poll_debt_us_ += us;
+    if (poll_debt_us_ < kPollSliceUs) return;
+    pump();
+    show();
+    while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
+      const int64_t before = clock_.elapsed_us();
+      wait_event(static_cast<int>(poll_debt_us_ / 1000));
+      poll_debt_us_ -= clock_.elapsed_us() - before;
+    }
+    if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
+    if (speaker_) speaker_->close_if_idle();
+  }
+
+  void wait_for_key() override {
+    pump();
+    while (!key_waiting()) {
+      show();
+      wait_event(speaker_ ? speaker_->ms_until_idle() : -1);
+      if (speaker_) speaker_->close_if_idle();
+    }
+    show();
+  }
+
+  void tone(uint16_t /*frequency*/, uint16_t divisor, uint16_t units) override {
+    pump();
+    show();  // the frame that goes with this note appears as it starts
+    if (!speaker_) open_speaker();
+    const double pitch = pc::pit_pitch(divisor);
+    const bool audible = pitch <= pc::kHighestAudibleHz;
+    const int64_t samples = static_cast<int64_t>(units) * SpeakerOutput::kSampleRate / 100;
+    const int64_t end = speaker_->play(audible ? pitch : 0.0, samples);
+    const int64_t release = speaker_->release_point(end);
+    for (int64_t now = speaker_->now(); now < release; now = speaker_->now()) {
+      speaker_->wake_at(release);
+      const int64_t left_ms = ((release - now) * 1000 + SpeakerOutput::kSampleRate - 1) /
+                              SpeakerOutput::kSampleRate;
+      wait_event(static_cast<int>(left_ms));
+      show();  // only when the window asked to be drawn again
+    }
+  }
+
+ private:
+  using SpeakerOutput = sdl::SpeakerOutput;
+
+  // The sound card is opened at the first note, after the first picture is
+  // on the screen, so that the window shows it as soon as it can.
+  void open_speaker() {
+    std::string silent_reason;
+    speaker_.emplace(wake_event_, silent_reason);
+    if (speaker_->silent()) {
+      std::fprintf(stderr, "wordpal: %s; running silently\n", silent_reason.c_str());
+    }
+  }
+
+  bool key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
+
+  void show() {
+    if (video_ != nullptr) view_.present_if_changed(*video_);
+  }
+
+  // Waits up to `timeout_ms` (-1: no limit) for one event, then takes every
+  // other waiting event too.
+  void wait_event(int timeout_ms) {
+    SDL_Event event;
+    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    if (!got) return;
+    handle(event);
+    take_queued();  // the wait has just read the display's events
+  }
+
+  // Reads the display's events once, then handles all that are queued.
+  // (SDL_PollEvent would read the display again for every event.)
+  void pump() {
+    SDL_PumpEvents();
+    take_queued();
+  }
+
+  void take_queued() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw HostEnded{HostEndReason::UserQuit};
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& key = event.key.keysym;
+        const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+        if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
+          if (!event.key.repeat) view_.toggle_fullscreen();
+          return;
+        }
+        if (keyboard_ == nullptr) return;
+        if (const auto stroke = sdl::pc_keystroke(key.scancode, key.mod)) keyboard_->push(*stroke);
+        return;
+      }
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            view_.invalidate();
+            break;
+          default:
+            break;
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
+  // Declared in the order they must start; they stop in reverse.
+  sdl::SignalWatch signals_;
+  SdlVideoLibrary video_library_;
+  sdl::ScreenView view_;
+  std::optional<sdl::SpeakerOutput> speaker_;
+  sdl::LocalClock clock_;
+  Uint32 wake_event_ = 0;
+
+  const pc::Video* video_ = nullptr;
+  pc::Keyboard* keyboard_ = nullptr;
+  int64_t spent_us_ = 0;
+  int64_t poll_debt_us_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl_host(std::string& error) {
+  // SIGINT and SIGTERM are ours (see SignalWatch), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's framebuffer is drawn on the processor (see ScreenView); SDL
+  // would otherwise back it with an OpenGL texture, which costs a second and
+  // 80 MB to start where OpenGL itself runs in software.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A child's program left at its menu should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  auto host = std::make_unique<SdlHost>();
+  if (!host->open(error)) return nullptr;
+  return host;
+}
+
+}  // namespace wordpal

@@ -1,0 +1,73 @@
+#pragma once
+// One whole run of the program on the headless host, in process: the entry
+// point of `wordpal --headless` and of the whole-program tests.
+//
+//   HeadlessOptions options;
+//   options.script = "pause 1000 shot title space shot menu";
+//   options.drive_c = pc::directory_disk(fixture_dir);
+//   HeadlessResult result = run_headless(options);   // ScriptError on a bad script
+//   // result.ended == RunEnding::HostEnded (the script ran out), result.shots[1].name == "menu", ...
+//
+// The script format, the virtual clock and the trace lines are described in
+// headless_host.h and script.h.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disk.h"
+#include "headless_host.h"
+#include "program_run.h"
+
+namespace wordpal {
+
+struct HeadlessOptions {
+  std::string script;                        // the script's text, not a file name
+  int64_t clock_us = kDefaultStartClockUs;   // virtual time of day at start: 10:00:00.00
+  uint8_t model_byte = 0xFF;                 // 0xFD is the PCjr
+  std::shared_ptr<pc::Disk> drive_c, drive_a, drive_b;  // none finds nothing
+};
+
+struct HeadlessResult {
+  // How the run ended; HostEnded means the script ran out at a key wait.
+  RunEnding ended = RunEnding::HostEnded;
+  int exit_status = 0;  // the program's (0), or kScriptEndedStatus when the script ran out
+  // Every tone in the order played: frequency as asked, duration units.
+  std::vector<std::pair<uint16_t, uint16_t>> tones;
+  // One line per trace event (format in headless_host.h), and the virtual
+  // time of day in microseconds at which each happened.
+  std::vector<std::string> trace;
+  std::vector<int64_t> trace_us;
+  std::vector<HeadlessShot> shots;  // every shot and dump, in order
+  HeadlessShot final_screen;        // named "final"
+  uint8_t video_mode = 0;
+  char drive = 'C';                 // the default drive at the end
+  bool print_screen_bios = true;    // the Print Screen vector at the end
+  int16_t sound_on = 1;
+  int64_t clock_us = 0;             // the virtual time of day at the end
+  int unused_step_line = 0;         // line of the first step never reached; 0 if all were
+};
+
+// Parses the script (ScriptError naming the line when it is bad), then runs
+// the program on a fresh HeadlessHost, Pc and ProgramState until it ends
+// itself or the script runs out at a key wait.
+HeadlessResult run_headless(const HeadlessOptions& options);
+
+// Writes a run into `dir` (created if need be): tones.txt ("freq units" per
+// line), trace.txt ("HH:MM:SS.uuuuuu event" per line), report.json,
+// final.png/final.bin and NAME.png/NAME.bin for every shot and dump.
+// Throws std::runtime_error naming the file that could not be written.
+void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir);
+
+// "exit-entry", "refused" or "script-ended", as report.json names an ending.
+const char* ending_name(RunEnding ending);
+
+// The report.json text: {"ended": ..., "exit_status": ..., "video_mode": ...,
+// "drive": ..., "print_screen": "bios"|"off", "sound_on": 1|-1}.
+std::string headless_report_json(const HeadlessResult& result);
+
+}  // namespace wordpal

@@ -1,0 +1,179 @@
+#include "host_options.h"
+
+#include <charconv>
+#include <system_error>
+#include <vector>
+
+namespace wordpal {
+
+namespace {
+
+std::optional<int> parse_int(std::string_view text, int base = 10) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A whole field of 1 or 2 digits from 0 to `max`.
+std::optional<int> clock_field(std::string_view text, int max) {
+  if (text.empty() || text.size() > 2 || text[0] == '+' || text[0] == '-') return std::nullopt;
+  const auto value = parse_int(text);
+  if (!value || *value > max) return std::nullopt;
+  return value;
+}
+
+std::filesystem::path existing_directory(std::string_view option, std::string_view value) {
+  const std::filesystem::path dir(value);
+  std::error_code ec;
+  if (value.empty() || !std::filesystem::is_directory(dir, ec)) {
+    throw OptionError(std::string(option) + ": '" + std::string(value) + "' is not a directory");
+  }
+  return dir;
+}
+
+}  // namespace
+
+std::optional<int64_t> parse_clock(std::string_view text) {
+  std::string_view hundredths_text;
+  if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+    hundredths_text = text.substr(dot + 1);
+    text = text.substr(0, dot);
+    if (hundredths_text.size() != 2) return std::nullopt;
+  }
+  const auto first = text.find(':');
+  const auto second = first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto h = clock_field(text.substr(0, first), 23);
+  const auto m = clock_field(text.substr(first + 1, second - first - 1), 59);
+  const auto s = clock_field(text.substr(second + 1), 59);
+  const auto hh = hundredths_text.empty() ? std::optional<int>(0) : clock_field(hundredths_text, 99);
+  if (!h || !m || !s || !hh) return std::nullopt;
+  return ((int64_t{*h} * 60 + *m) * 60 + *s) * 1'000'000 + int64_t{*hh} * 10'000;
+}
+
+std::optional<uint8_t> parse_model_byte(std::string_view text) {
+  std::optional<int> value;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    const std::string_view digits = text.substr(2);
+    if (digits[0] != '+' && digits[0] != '-') value = parse_int(digits, 16);
+  } else if (!text.empty() && text[0] != '+' && text[0] != '-') {
+    value = parse_int(text);
+  }
+  if (!value || *value < 0 || *value > 255) return std::nullopt;
+  return static_cast<uint8_t>(*value);
+}
+
+HostOptions parse_host_options(std::span<const std::string_view> args) {
+  HostOptions options;
+  std::vector<std::string> seen;
+  bool headless_only = false;
+  std::string headless_only_name;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inline_value;
+    if (arg.starts_with("--")) {
+      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+        inline_value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+      }
+    } else if (arg != "-h") {
+      throw OptionError("'" + std::string(arg) + "': the program takes no arguments, only options (see --help)");
+    }
+    const std::string name(arg);
+    for (const std::string& s : seen) {
+      if (s == name) throw OptionError(name + " is given twice");
+    }
+    seen.push_back(name);
+
+    auto flag = [&] {
+      if (inline_value) throw OptionError(name + " takes no value");
+    };
+    auto value = [&]() -> std::string_view {
+      if (inline_value) return *inline_value;
+      if (i + 1 >= args.size()) throw OptionError(name + " needs a value");
+      return args[++i];
+    };
+    auto headless_option = [&] {
+      headless_only = true;
+      if (headless_only_name.empty()) headless_only_name = name;
+    };
+
+    if (name == "--help" || name == "-h") {
+      flag();
+      options.help = true;
+    } else if (name == "--headless") {
+      flag();
+      options.headless = true;
+    } else if (name == "--script") {
+      headless_option();
+      const std::string_view file = value();
+      if (file.empty()) throw OptionError("--script needs a file name ('-' for standard input)");
+      options.script = std::string(file);
+    } else if (name == "--out") {
+      headless_option();
+      const std::string_view dir = value();
+      if (dir.empty()) throw OptionError("--out needs a directory");
+      options.out = std::filesystem::path(dir);
+    } else if (name == "--clock") {
+      headless_option();
+      const std::string_view text = value();
+      const auto clock = parse_clock(text);
+      if (!clock) {
+        throw OptionError("--clock: '" + std::string(text) + "' is not a time of day HH:MM:SS.hh");
+      }
+      options.clock_us = *clock;
+    } else if (name == "--machine") {
+      const std::string_view text = value();
+      const auto byte = parse_model_byte(text);
+      if (!byte) {
+        throw OptionError("--machine: '" + std::string(text) +
+                          "' is not a byte (0 to 255, or 0x00 to 0xFF)");
+      }
+      options.model_byte = *byte;
+    } else if (name == "--data") {
+      options.data = existing_directory(name, value());
+    } else if (name == "--drive-a") {
+      options.drive_a = existing_directory(name, value());
+    } else if (name == "--drive-b") {
+      options.drive_b = existing_directory(name, value());
+    } else {
+      throw OptionError("unknown option " + name + " (see --help)");
+    }
+  }
+
+  if (options.help) return options;
+  if (headless_only && !options.headless) {
+    throw OptionError(headless_only_name + " works only with --headless");
+  }
+  if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
+  return options;
+}
+
+std::string usage_text() {
+  return R"(Usage: wordpal [OPTIONS]
+
+With no options WordPal opens its window. Options:
+  --headless            run without a window or sound, on a virtual clock
+  --script FILE         with --headless: keys to type and screens to save
+                        ('-' reads standard input)
+  --out DIR             with --headless (required): where the run writes
+                        tones.txt, trace.txt, report.json, final.png, final.bin
+                        and the screens the script asks for
+  --clock HH:MM:SS.hh   with --headless: the time of day at start (10:00:00.00)
+  --machine BYTE        the PC's model byte, decimal or 0x hex (0xFF, the
+                        IBM PC; 0xFD is the PCjr, which the program refuses)
+  --data DIR            the starting drive C: (default: the pictures that came
+                        with the program)
+  --drive-a DIR         drive A: (default: empty)
+  --drive-b DIR         drive B: (default: empty)
+  --help                this text
+
+Exit status: the program's own (0); 2 for a bad option or script; 3 when a
+script ran out while the program waited for a key; 4 when no window can be
+opened (run headless: wordpal --headless --script FILE --out DIR).
+)";
+}
+
+}  // namespace wordpal

@@ -1,0 +1,49 @@
+#pragma once
+// The command line of the wordpal binary. Every option belongs to a host; the
+// program itself reads none.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "headless_host.h"
+
+namespace wordpal {
+
+// A bad command line; what() names the option. main() ends with status 2.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr int kOptionErrorStatus = 2;
+constexpr int kNoWindowStatus = 4;  // `make run` then falls back to a scripted run
+
+struct HostOptions {
+  bool help = false;
+  bool headless = false;
+  std::optional<std::string> script;  // a file name, "-" for standard input
+  std::optional<std::filesystem::path> out;
+  int64_t clock_us = kDefaultStartClockUs;
+  uint8_t model_byte = 0xFF;
+  std::optional<std::filesystem::path> data, drive_a, drive_b;
+};
+
+// `args` without the program name. Options take their value as the next
+// argument or after '='. Throws OptionError: an unknown option, a value
+// missing or malformed, an option given twice, a headless-only option without
+// --headless, --headless without --out, a drive directory that is not one.
+HostOptions parse_host_options(std::span<const std::string_view> args);
+
+// "HH:MM:SS" or "HH:MM:SS.hh" as microseconds since midnight.
+std::optional<int64_t> parse_clock(std::string_view text);
+// Decimal or 0x hexadecimal, 0 to 255.
+std::optional<uint8_t> parse_model_byte(std::string_view text);
+
+std::string usage_text();
+
+}  // namespace wordpal

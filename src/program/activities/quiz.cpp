@@ -1,0 +1,155 @@
+// The quiz walks word_order by 4. A position above 50 wraps to (position mod
+// 50) + 1 while 50 itself stays, so position 1 never comes: word_order[0] is
+// only ever an option, never a target. The last prompt takes Ctrl-S (13h)
+// exactly as Alt-R, since both reach it as 13h. Both kept as they have always
+// been.
+
+#include "activities/quiz.h"
+
+#include <cstring>
+#include <span>
+
+#include "activities/reward.h"
+#include "activities/screen_layout.h"
+#include "input/keyboard_input.h"
+#include "screen/picture_loading.h"
+#include "screen/video_services.h"
+#include "sound/speaker_sounds.h"
+#include "vocab/option_mixing.h"
+#include "vocab/vocabulary.h"
+
+namespace wordpal {
+namespace {
+
+constexpr int16_t kOptions = 4;
+constexpr int16_t kTries = 4;
+constexpr int16_t kMixPasses = 300;
+
+void load_word_picture(Program& p, int16_t word) {
+  load_picture(p, std::span<uint8_t>(p.state.word_picture), word_names[word]);
+}
+
+// Activity 4's sentence screen: sentence, question, and the answer line of
+// prefix, option picture and tail.
+void put_up_sentence_screen(Program& p, int16_t target, int16_t first_option) {
+  clear_screen(p);
+  load_word_picture(p, first_option);
+  set_cursor(p, 5, 2);
+  print_text(p, "%s\n", {sentences[target]});
+  set_cursor(p, 8, 2);
+  print_text(p, "%s\n", {questions[target]});
+  set_cursor(p, 15, 2);
+  print_text(p, "%s\n", {answer_prefixes[target]});
+  p.state.answer_prefix_length = static_cast<int16_t>(std::strlen(answer_prefixes[target]));
+  show_word_picture(p, PicturePlace::AnswerGap, 1);
+  set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 17));
+  print_text(p, "%s\n", {answer_tails[target]});
+}
+
+// After a right answer in activity 4: the picture leaves the gap, 17 blanks
+// erase the tail (past column 39 they go on at the start of row 16) and the
+// word and tail follow the prefix as one sentence.
+void complete_answer_sentence(Program& p, int16_t target) {
+  show_word_picture(p, PicturePlace::LeaveAnswerGap, 1);
+  set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 17));
+  print_text(p, "                 ");
+  set_cursor(p, 15, static_cast<int16_t>(p.state.answer_prefix_length + 2));
+  print_text(p, " %s%s\n", {word_names[target], answer_tails[target]});
+}
+
+}  // namespace
+
+void run_quiz(Program& p, Activity activity, int16_t step) {
+  const bool picture_answer =
+      activity == Activity::ChoosePicture || activity == Activity::AnswerQuestion;
+  auto& order = p.state.word_order;
+  int16_t position = 0;
+  bool repeat = false;
+  int16_t target = 0;
+  const int16_t frame = 1;
+
+  for (;;) {
+    // Next question, or the same one again after Alt-R.
+    if (!repeat) {
+      position = static_cast<int16_t>(position + step);
+      if (position > WORD_COUNT) position = static_cast<int16_t>((position % WORD_COUNT) + 1);
+      target = order[position - 1];
+    }
+    int16_t wrong = 0;
+    arrange_options(p, position);
+    mix_order(p, WORD_COUNT, kOptions, position, kMixPasses);
+    int16_t choice = 0;
+    bool answer_shown = false;
+
+    switch (activity) {
+      case Activity::ChooseWord:
+        load_word_picture(p, target);
+        show_word_picture(p, PicturePlace::PictureScreen, frame);
+        show_word(p, order[position - 1]);  // option 0, not always the target
+        break;
+      case Activity::ChoosePicture:
+        load_word_picture(p, order[position - 1]);
+        show_word_picture(p, PicturePlace::PictureScreen, frame);
+        show_word(p, target);
+        break;
+      case Activity::AnswerQuestion:
+        put_up_sentence_screen(p, target, order[position - 1]);
+        break;
+      default:
+        break;
+    }
+
+    while (wrong < kTries) {
+      flush_keyboard(p);
+      for (;;) {
+        const int16_t key = get_key(p);
+        if (key == kKeyEnter) break;
+        if (key == kKeyEsc) return;
+        if (key == kKeySpace) {
+          choice = static_cast<int16_t>((choice + 1) % kOptions);
+          const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
+          if (activity == Activity::ChooseWord) {
+            show_word(p, order[index]);
+          } else {
+            load_word_picture(p, order[index]);
+            show_word_picture(p, picture_place(activity), frame);
+          }
+        } else if (key != 0) {
+          beep_bad_key(p);
+        }
+        flush_keyboard(p);
+      }
+      // Judged by word number; a wrong option stays shown and Space moves on
+      // from it.
+      const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
+      if (order[index] == target) {
+        if (picture_answer) answer_shown = true;
+        break;
+      }
+      sound_wrong(p);
+      ++wrong;
+    }
+
+    flush_keyboard(p);
+    if (wrong == kTries) sound_give_up(p);
+    flush_keyboard(p);
+    if (activity == Activity::ChooseWord && wrong == kTries) show_word(p, target);
+    if (picture_answer && !answer_shown) {
+      load_word_picture(p, target);
+      show_word_picture(p, picture_place(activity), frame);
+    }
+    flush_keyboard(p);
+    if (wrong < kTries) {
+      reward(p, activity);
+      flush_keyboard(p);
+      if (activity == Activity::AnswerQuestion) complete_answer_sentence(p, target);
+    }
+    flush_keyboard(p);
+
+    const int16_t key = get_answer_key(p);
+    if (key == kKeyEsc) return;
+    repeat = (key == kKeyRepeat);
+  }
+}
+
+}  // namespace wordpal
