@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """WordPal's own drawings: the pictures that no outside drawing covers.
 
+(The word pictures redrawn so that they name their word at first sight are in
+draw_words.py.)
+
 Regenerate every picture it owns (standard library only, no arguments):
 
     python3 scripts/art/draw.py            # writes the PNGs under data/art/
     python3 scripts/art/draw.py --out DIR  # writes them under DIR instead
 
 It draws:
-  data/art/words/mop.png, farm.png, indian.png   three frames of 104x63, activity colours
+  data/art/words/mop.png, indian.png             three frames of 104x63, activity colours
   data/art/menu/arrow.png, salida.png, title.png menu colours (blue background)
   data/art/title/wordpal.png                     the full-screen title image
   data/art/logo/logo.png                         the logo shown while the jingle plays
@@ -115,7 +118,7 @@ def draw_mop():
 
 
 # ---------------------------------------------------------------------------
-# farm: a red barn, a silo, a fence, the sun and a hen
+# a hen and the sun, for the farm scene (drawn in draw_words.py)
 # ---------------------------------------------------------------------------
 
 def hen(c, x, y, pose):
@@ -160,77 +163,6 @@ def sun(c, cx, cy, r, angle, colour):
         x1 = cx + math.cos(a) * (r + 5) * ASPECT
         y1 = cy + math.sin(a) * (r + 5)
         c.line(x0, y0, x1, y1, colour, 1)
-
-
-def farm_frame(sun_angle, door, hen_pose, hen_x):
-    c = Canvas(FW, FH)
-    sun(c, 12, 9, 5, sun_angle, BROWN)
-
-    # field
-    c.rect(0, 53, FW - 1, FH - 1, GREEN)
-    for y, dx in ((56, 0), (59, 5), (62, 2)):
-        for x in range(dx, FW, 10):
-            c.rect(x, y, x + 4, y, BG)
-
-    # silo: brown tower with bands and a green dome
-    c.ellipse(84, 17, 7.5, 7, GREEN)
-    c.rect(77, 17, 91, 53, BROWN)
-    c.rect(80, 17, 80, 52, BG)            # ladder up the side
-    c.rect(82, 17, 82, 52, BG)
-    for y in range(19, 53, 3):
-        c.set(81, y, BG)
-    for y in (25, 33, 41, 49):
-        c.rect(77, y, 79, y, BG)
-        c.rect(83, y, 91, y, BG)
-
-    # barn: gambrel roof in green, red walls, brown trim
-    left, right, top_wall, ground = 24, 72, 27, 53
-    mid = (left + right) / 2
-    roof = [(left - 3, top_wall + 1), (left + 3, 14), (mid, 6), (right - 3, 14), (right + 3, top_wall + 1)]
-    c.polygon(roof, GREEN)
-    c.polyline(roof, BROWN, 1)
-    c.rect(left, top_wall, right, ground, RED)
-    c.polygon([(left + 6, top_wall), (left + 9, 16), (mid, 10), (right - 9, 16), (right - 6, top_wall)], RED)
-    c.rect(left, top_wall, right, top_wall, BROWN)
-    # hay-loft window
-    c.frame(int(mid) - 5, 15, int(mid) + 5, 23, BROWN)
-    c.rect(int(mid) - 4, 16, int(mid) + 4, 22, BG)
-    c.line(int(mid), 16, int(mid), 22, BROWN)
-    # sliding doors with their cross bracing; they roll apart along a rail
-    dx0, dx1, dy0 = int(mid) - 11, int(mid) + 11, 34
-    c.rect(dx0 - 1, dy0 - 1, dx1 + 1, ground, BG)
-    if door > 0:
-        hen(c, int(mid) + 1, 47, "stand")  # a hen inside peeks out
-    c.rect(left + 2, dy0 - 3, right - 2, dy0 - 3, BROWN)  # the rail
-    half = (dx1 - dx0 + 1) // 2
-    for side in (-1, 1):
-        x0 = dx0 if side < 0 else dx0 + half
-        x0 += side * int(round(door * 10))
-        x1 = x0 + half - 1
-        c.rect(x0, dy0, x1, ground - 1, RED)
-        c.frame(x0, dy0, x1, ground - 1, BROWN)
-        c.line(x0, dy0, x1, ground - 1, BROWN)
-        c.line(x1, dy0, x0, ground - 1, BROWN)
-        c.set(x0 + half // 2, dy0 - 2, BROWN)  # roller
-
-    # fence in front, left and right of the barn
-    for xa, xb in ((0, 20), (93, 103)):
-        c.rect(xa, 46, xb, 47, BROWN)
-        c.rect(xa, 50, xb, 51, BROWN)
-        for x in range(xa + 1, xb, 5):
-            c.rect(x, 43, x + 1, 53, BROWN)
-            c.set(x, 42, BROWN)
-
-    hen(c, hen_x, 53 if hen_pose != "hop" else 48, hen_pose)
-    return c
-
-
-def draw_farm():
-    return strip([
-        farm_frame(0, 0.0, "stand", 12),
-        farm_frame(15, 0.5, "hop", 10),
-        farm_frame(30, 1.0, "peck", 8),
-    ])
 
 
 # ---------------------------------------------------------------------------
@@ -554,7 +486,6 @@ def main():
 
     jobs = [
         ("words/mop.png", draw_mop, "activity"),
-        ("words/farm.png", draw_farm, "activity"),
         ("words/indian.png", draw_indian, "activity"),
         ("menu/arrow.png", draw_arrow, "menu"),
         ("menu/salida.png", draw_exit, "menu"),
