@@ -117,55 +117,60 @@ def draw_ice():
 # salt: a shaker sprinkling its white grains over a box of fries
 # ---------------------------------------------------------------------------
 
-def shaker(c, cx, cy, tilt):
+def shaker(c, cx, cy, tilt, k=1.45):
+    """The shaker drawn k times its base size about (cx, cy)."""
+    def at(dx, dy):
+        return (cx + dx * k, cy + dy * k)
+
     part = layer()
-    # glass body, narrowing to a waist, with the cap on top
-    body = [(cx - 10, cy - 10), (cx + 10, cy - 10), (cx + 12, cy + 16), (cx - 12, cy + 16)]
+    # glass body, a little wider at the foot, with the cap on top
+    body = [at(-10, -10), at(10, -10), at(12, 16), at(-12, 16)]
     part.polygon(body, BG)
-    part.polyline(body + [body[0]], GREEN, 1)
-    part.line(cx - 9, cy + 15, cx + 9, cy + 15, GREEN)
     # the salt inside: fine light grains heaped to the shoulder
     fill = layer()
-    fill.polygon([(cx - 9, cy - 2), (cx + 9, cy - 4), (cx + 11, cy + 14), (cx - 11, cy + 14)], 1)
+    fill.polygon([at(-9, -2), at(9, -4), at(11, 15), at(-11, 15)], 1)
     for y in range(FH):
         for x in range(FW):
             if fill.get(x, y) == 1 and (x + 2 * y) % 3:
                 part.set(x, y, BROWN)
-    part.line(cx - 6, cy - 7, cx - 8, cy + 10, GREEN)  # shine on the glass
+    part.polyline(body + [body[0]], GREEN, 1)
+    part.polyline([at(-12, 16), at(12, 16)], GREEN, 2)
+    part.line(*at(-6, -7), *at(-8, 10), GREEN)      # shine on the glass
+    part.line(*at(-5, -7), *at(-7, 10), GREEN)
     # rounded cap, red, with holes
-    part.ellipse(cx, cy - 14, 11, 5, RED)
-    part.rect(cx - 11, cy - 14, cx + 11, cy - 10, RED)
+    part.ellipse(*at(0, -14), 11 * k, 5 * k, RED)
+    part.polygon([at(-11, -14), at(11, -14), at(11, -10), at(-11, -10)], RED)
     for hx, hy in ((-5, -16), (0, -17), (5, -16), (-2, -14), (3, -14)):
-        part.set(cx + hx, cy + hy, BG)
+        x, y = at(hx, hy)
+        part.rect(int(x), int(y), int(x) + 1, int(y), BG)
     stamp(c, turn(part, cx, cy, tilt))
 
 
 def fries(c, x, y):
     part = layer()
-    for i, (dx, h) in enumerate(((-9, 12), (-5, 15), (-1, 11), (3, 16), (7, 13), (10, 10))):
+    for dx, h in ((-11, 14), (-7, 18), (-3, 13), (1, 19), (5, 15), (9, 17), (12, 12)):
         part.rect(x + dx, y - h, x + dx + 2, y + 2, BROWN)
         part.set(x + dx + 3, y - h + 1, BG)
     # red box with a curved top edge
-    part.polygon([(x - 12, y - 2), (x + 14, y - 2), (x + 11, y + 17), (x - 9, y + 17)], RED)
-    for xx in range(x - 11, x + 14):
-        part.set(xx, y - 2 + round(2 * math.sin((xx - x + 12) / 26 * math.pi)), RED)
+    part.polygon([(x - 14, y - 2), (x + 16, y - 2), (x + 13, y + 20), (x - 11, y + 20)], RED)
+    for xx in range(x - 13, x + 16):
+        part.set(xx, y - 2 + round(2 * math.sin((xx - x + 14) / 30 * math.pi)), RED)
     stamp(c, part)
 
 
 def salt_frame(tilt, grains):
     c = Canvas(FW, FH)
-    fries(c, 72, 42)
-    shaker(c, 36, 28, tilt)
+    fries(c, 80, 40)
+    shaker(c, 32, 32, tilt)
     for x, y in grains:
-        c.set(x, y, BROWN)
-        c.set(x + 1, y, BROWN)
+        c.rect(x, y, x + 1, y, BROWN)
     return c
 
 
 def draw_salt():
-    fall1 = [(58, 24), (62, 28), (60, 33), (65, 22), (64, 36), (68, 30), (70, 26)]
+    fall1 = [(56, 20), (61, 25), (59, 30), (64, 18), (63, 34), (67, 27), (69, 21)]
     fall2 = [(x + 3, y + 4) for x, y in fall1]
-    return strip([salt_frame(0, []), salt_frame(-40, fall1), salt_frame(-48, fall2)])
+    return strip([salt_frame(0, []), salt_frame(-45, fall1), salt_frame(-55, fall2)])
 
 
 # ---------------------------------------------------------------------------
@@ -232,47 +237,49 @@ def draw_egg():
 
 def carton(c, x, y, tilt):
     part = layer()
-    w, h, d = 24, 30, 8
+    w, h, d = 32, 38, 10
+    top = x + w // 2
     part.rect(x, y, x + w, y + h, GREEN)                                   # front face
-    part.polygon([(x + w, y), (x + w + d, y - 4), (x + w + d, y + h - 4), (x + w, y + h)], GREEN)  # side
-    dots(part, x + w + 1, y - 4, x + w + d, y + h, BG, 2, GREEN)
-    part.polygon([(x, y), (x + w // 2, y - 9), (x + w, y)], GREEN)         # gable top
-    part.polygon([(x + w, y), (x + w // 2, y - 9), (x + w // 2 + d, y - 13), (x + w + d, y - 4)], RED)
-    part.rect(x + w // 2 - 1, y - 13, x + w // 2 + d - 1, y - 11, BROWN)  # the ridge
-    part.line(x, y, x + w // 2, y - 9, BG)
-    part.line(x + w // 2, y - 9, x + w, y, BG)
+    part.polygon([(x + w, y), (x + w + d, y - 5), (x + w + d, y + h - 5), (x + w, y + h)], GREEN)  # side
+    dots(part, x + w + 1, y - 5, x + w + d, y + h, BG, 2, GREEN)
+    part.polygon([(x, y), (top, y - 12), (x + w, y)], GREEN)               # gable top
+    part.polygon([(x + w, y), (top, y - 12), (top + d, y - 17), (x + w + d, y - 5)], RED)
+    part.polygon([(top - 1, y - 12), (top + d - 1, y - 17), (top + d - 1, y - 20), (top - 1, y - 15)], BROWN)  # the sealed ridge
+    part.line(x, y, top, y - 12, BG)
+    part.line(top, y - 12, x + w, y, BG)
     part.line(x + w, y, x + w, y + h, BG)
     # a big drop of milk and a splash on the front, the way milk cartons show it
-    part.ellipse(x + w // 2, y + 19, 6, 5, BROWN)
-    part.polygon([(x + w // 2 - 5, y + 17), (x + w // 2, y + 6), (x + w // 2 + 5, y + 17)], BROWN)
-    part.rect(x + 1, y + h - 4, x + w - 1, y + h - 1, BROWN)
+    part.ellipse(top, y + 24, 8, 7, BROWN)
+    part.polygon([(top - 7, y + 21), (top, y + 6), (top + 7, y + 21)], BROWN)
+    part.line(top - 4, y + 21, top - 3, y + 26, BG)
+    part.rect(x + 1, y + h - 5, x + w - 1, y + h - 1, BROWN)
     for k in range(2, w, 5):
-        part.set(x + k, y + h - 5, BROWN)
+        part.set(x + k, y + h - 6, BROWN)
     stamp(c, turn(part, x + w, y, tilt))
 
 
 def glass(c, x, y, level):
     """A tall glass of milk, rim at y, its milk level rows below the rim."""
     part = layer()
-    part.polygon([(x, y), (x + 20, y), (x + 18, y + 28), (x + 2, y + 28)], BG)
-    part.polygon([(x + 1, y + level), (x + 19, y + level), (x + 17, y + 27), (x + 3, y + 27)], BROWN)
-    part.polyline([(x, y), (x + 2, y + 28), (x + 18, y + 28), (x + 20, y)], GREEN, 1)
-    part.line(x + 4, y + 2, x + 5, y + 24, GREEN)
-    part.ellipse(x + 10, y + level, 8, 1, BROWN)
+    part.polygon([(x, y), (x + 24, y), (x + 22, y + 30), (x + 2, y + 30)], BG)
+    part.polygon([(x + 1, y + level), (x + 23, y + level), (x + 21, y + 29), (x + 3, y + 29)], BROWN)
+    part.polyline([(x, y), (x + 2, y + 30), (x + 22, y + 30), (x + 24, y)], GREEN, 1)
+    part.line(x + 5, y + 2, x + 6, y + 26, GREEN)
+    part.ellipse(x + 12, y + level, 10, 1, BROWN)
     stamp(c, part)
 
 
 def milk_frame(tilt, level, stream):
     c = Canvas(FW, FH)
-    glass(c, 62, 30, level)
+    glass(c, 70, 30, level)
     if stream:
-        c.rect(69, 18, 71, 30 + level, BROWN)
-    carton(c, 22 + (14 if stream else 0), 22 - (0 if stream else 0), tilt)
+        c.rect(80, 14, 82, 30 + level, BROWN)
+    carton(c, 14 + (22 if stream else 0), 22 + (0 if stream else 0), tilt)
     return c
 
 
 def draw_milk():
-    return strip([milk_frame(0, 12, False), milk_frame(50, 9, True), milk_frame(60, 5, True)])
+    return strip([milk_frame(0, 10, False), milk_frame(50, 8, True), milk_frame(60, 4, True)])
 
 
 # ---------------------------------------------------------------------------
@@ -284,15 +291,15 @@ def sword_frame(angle, glint):
     cx, cy = 52, 31
     part = layer()
     # laid flat along x, then turned: blade to the right of the guard
-    part.polygon([(38, 29), (92, 29), (99, 31), (92, 33), (38, 33)], BROWN)   # blade
+    part.polygon([(38, 28), (90, 28), (100, 31), (90, 34), (38, 34)], BROWN)  # blade
     part.line(40, 31, 92, 31, BG)                                             # fuller
-    part.rect(33, 21, 37, 41, RED)                                            # cross-guard
-    part.rect(32, 20, 38, 22, RED)
-    part.rect(32, 40, 38, 42, RED)
+    part.rect(33, 18, 37, 44, RED)                                            # cross-guard
+    part.rect(32, 17, 38, 19, RED)
+    part.rect(32, 43, 38, 45, RED)
     part.rect(17, 29, 32, 33, GREEN)                                          # grip
     for x in range(19, 32, 3):
         part.line(x, 29, x + 1, 33, BG)
-    part.ellipse(14, 31, 3.5, 3.5, RED)                                       # pommel
+    part.ellipse(13, 31, 4.5, 4.5, RED)                                       # pommel
     stamp(c, turn(part, cx, cy, angle))
     if glint:
         gx, gy = glint
@@ -310,19 +317,22 @@ def draw_sword():
 # dart: a dart with its fat barrel and big flights, flying at a board
 # ---------------------------------------------------------------------------
 
-def dart(c, tip_x, y, wobble):
+def dart(c, tip_x, y, wobble, k=1.3):
+    """A dart flying right, its point at (tip_x, y), drawn k times its base size."""
+    def at(dx, dy):
+        return (tip_x + dx * k, y + dy * k)
+
     part = layer()
-    x = tip_x
-    part.polygon([(x, y), (x - 10, y - 1.5), (x - 10, y + 1.5)], BROWN)      # steel point
-    part.polygon([(x - 10, y - 3), (x - 30, y - 4), (x - 30, y + 4), (x - 10, y + 3)], RED)  # barrel
-    for gx in range(x - 27, x - 12, 3):
-        part.line(gx, y - 3, gx, y + 3, BG)                                  # grip rings
-    part.rect(x - 44, y - 1, x - 30, y + 1, BROWN)                          # shaft
-    # flights: two big fins seen edge-on above and below, one face-on behind
-    part.polygon([(x - 40, y - 1), (x - 48, y - 12 - wobble), (x - 58, y - 12 - wobble), (x - 56, y - 1)], GREEN)
-    part.polygon([(x - 40, y + 1), (x - 48, y + 12 + wobble), (x - 58, y + 12 + wobble), (x - 56, y + 1)], GREEN)
-    part.line(x - 46, y - 2, x - 54, y - 9 - wobble, BG)
-    part.line(x - 46, y + 2, x - 54, y + 9 + wobble, BG)
+    part.polygon([at(0, 0), at(-10, -1.5), at(-10, 1.5)], BROWN)                   # steel point
+    part.polygon([at(-10, -3), at(-30, -4), at(-30, 4), at(-10, 3)], RED)           # barrel
+    for gx in range(-27, -12, 3):
+        part.line(*at(gx, -3), *at(gx, 3), BG)                                     # grip rings
+    part.polygon([at(-44, -1), at(-30, -1), at(-30, 1), at(-44, 1)], BROWN)        # shaft
+    # flights: two big fins seen edge-on above and below
+    for side in (-1, 1):
+        w = side * wobble
+        part.polygon([at(-40, side), at(-48, side * 12 + w), at(-58, side * 12 + w), at(-56, side)], GREEN)
+        part.line(*at(-46, side * 2), *at(-54, side * 9 + w), BG)
     stamp(c, part)
 
 
@@ -336,14 +346,14 @@ def dart_frame(tip_x, wobble, lines):
     c = Canvas(FW, FH)
     board(c, 108, 30)
     if lines:
-        for y, x0 in ((24, tip_x - 76), (31, tip_x - 82), (38, tip_x - 76)):
+        for y, x0 in ((22, tip_x - 90), (31, tip_x - 96), (40, tip_x - 90)):
             c.line(x0, y, x0 + 14, y, BROWN)
     dart(c, tip_x, 31, wobble)
     return c
 
 
 def draw_dart():
-    return strip([dart_frame(78, 0, True), dart_frame(90, 1, True), dart_frame(96, -1, False)])
+    return strip([dart_frame(84, 0, True), dart_frame(92, 1, True), dart_frame(98, -1, False)])
 
 
 # ---------------------------------------------------------------------------
@@ -354,20 +364,20 @@ def fox_frame(step, tail):
     c = Canvas(FW, FH)
     part = layer()
     # bushy tail sweeping up behind (right)
-    tail_pts = [(68, 34), (82, 26 + tail), (96, 24 + tail), (101, 30 + tail), (96, 40 + tail // 2),
-                (84, 42), (70, 42)]
+    tail_pts = [(68, 30), (82, 20 + tail), (96, 18 + tail), (102, 26 + tail), (97, 38 + tail // 2),
+                (84, 42), (70, 40)]
     part.polygon(tail_pts, RED)
-    part.ellipse(97, 28 + tail, 4.5, 4, BROWN)       # pale tip
+    part.ellipse(98, 25 + tail, 5, 5, BROWN)       # pale tip
     # body
-    part.ellipse(52, 34, 20, 8, RED)
-    # legs with dark socks, trotting
-    for lx, swing in ((38, step), (44, -step), (60, -step), (66, step)):
-        part.line(lx, 38, lx + swing, 56, RED, 3)
-        part.line(lx + swing * 0.7, 50, lx + swing, 57, BG, 3)
+    part.ellipse(52, 33, 21, 10, RED)
+    # slim legs, trotting, with brown paws
+    for lx, swing in ((38, step), (45, -step), (59, -step), (66, step)):
+        part.line(lx, 38, lx + swing, 55, RED, 3)
+        part.rect(lx + swing - 1, 55, lx + swing + 2, 56, BROWN)
     # head: pointed snout to the left, tall pointed ears
     part.polygon([(24, 24), (36, 20), (40, 30), (30, 36), (12, 31)], RED)
     part.polygon([(12, 31), (24, 31), (30, 36), (22, 37)], BROWN)   # pale cheek and jaw
-    part.ellipse(36, 41, 6, 5, BROWN)                                # pale chest
+    part.polygon([(30, 34), (40, 33), (38, 43), (33, 41)], BROWN)      # pale throat
     part.polygon([(26, 23), (29, 10), (34, 21)], RED)               # ears
     part.polygon([(33, 21), (38, 9), (40, 24)], RED)
     part.polygon([(29, 14), (31, 20), (28, 20)], BG)
@@ -480,7 +490,7 @@ def draw_clown():
 # knot: a thick twisted rope tied in one fat knot in the middle, pulled tight
 # ---------------------------------------------------------------------------
 
-def rope(c, pts, t=5, edge=True):
+def rope(c, pts, t=6, edge=True):
     if edge:
         c.polyline(pts, BG, t + 2)
     c.polyline(pts, GREEN, t)
@@ -492,7 +502,7 @@ def rope(c, pts, t=5, edge=True):
 def knot_frame(pull):
     c = Canvas(FW, FH)
     cx, cy = 52, 27
-    r = 8.5 - pull * 0.6
+    r = 8.2 - pull * 0.5
     # an overhand knot: a trefoil opened at the bottom, its tails running out sideways
     loop = []
     for k in range(0, 121):
@@ -519,7 +529,7 @@ def knot_frame(pull):
     for n, i in enumerate(crossings):
         if n % 2 == 0:
             seg = path[max(0, i - 3): i + 4]
-            c.polyline(seg, BG, 7)
+            c.polyline(seg, BG, 8)
             rope(c, path[max(0, i - 5): i + 6], edge=False)
     # frayed ends
     for x, side in ((4 + pull * 2, -1), (99 - pull * 2, 1)):
@@ -579,15 +589,15 @@ def jet_frame(dy, flame):
     for x0 in range(0, 14, 6):
         c.rect(x0, y - 1, x0 + 3, y, BROWN)
     fl = layer()
-    fl.polygon([(26, y - 4), (26 - 10 - flame, y - 1), (26 - 14 - flame, y), (26 - 10 - flame, y + 2), (26, y + 4)], RED)
-    fl.polygon([(26, y - 2), (20 - flame, y), (26, y + 2)], BROWN)
+    fl.polygon([(26, y - 5), (26 - 10 - flame, y - 1), (26 - 14 - flame, y), (26 - 10 - flame, y + 3), (26, y + 5)], RED)
+    fl.polygon([(26, y - 3), (20 - flame, y), (26, y + 3)], BROWN)
     c.paste(fl)
     part = layer()
-    part.polygon([(26, y - 5), (80, y - 5), (96, y - 1), (100, y + 1), (92, y + 4), (26, y + 5)], BROWN)  # fuselage, pointed nose
-    part.polygon([(78, y - 5), (84, y - 10), (90, y - 9), (93, y - 3)], GREEN)   # canopy
-    part.polygon([(30, y - 5), (36, y - 5), (44, y - 5), (34, y - 22), (28, y - 22)], RED)  # swept tail fin
-    part.polygon([(46, y + 1), (66, y + 1), (44, y + 18), (36, y + 18)], RED)   # swept-back wing
-    part.polygon([(28, y + 2), (38, y + 2), (30, y + 9), (25, y + 9)], RED)     # tailplane
+    part.polygon([(26, y - 6), (80, y - 6), (96, y - 1), (100, y + 1), (92, y + 5), (26, y + 6)], BROWN)  # fuselage, pointed nose
+    part.polygon([(78, y - 6), (84, y - 13), (90, y - 12), (93, y - 4)], GREEN)   # canopy
+    part.polygon([(30, y - 6), (36, y - 6), (44, y - 6), (34, y - 29), (28, y - 29)], RED)  # swept tail fin
+    part.polygon([(46, y + 1), (66, y + 1), (44, y + 23), (36, y + 23)], RED)   # swept-back wing
+    part.polygon([(28, y + 3), (38, y + 3), (30, y + 12), (25, y + 12)], RED)     # tailplane
     part.line(46, y + 1, 66, y + 1, BG)
     part.rect(26, y - 4, 27, y + 4, BG)                                          # exhaust nozzle
     part.rect(60, y - 2, 66, y - 1, BG)                                          # intake
