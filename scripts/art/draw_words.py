@@ -732,12 +732,91 @@ def draw_farm():
 
 
 # ---------------------------------------------------------------------------
+# broom: a big straw broom leaning across the picture, sweeping a pile of dust
+# ---------------------------------------------------------------------------
+
+def broom_frame(lean, base_x, drag, dust):
+    """lean: degrees the handle leans right of upright; base_x: the middle of the
+    straw's foot on the floor; drag: how far the foot trails behind the stroke;
+    dust: 0 the heap at rest, 1 and 2 the heap swept further left."""
+    c = Canvas(FW, FH)
+    floor = 59
+    # floorboards: a long line with joints, so the broom stands on something
+    c.rect(0, floor + 1, FW - 1, floor + 1, RED)
+    for x in (30, 66, 96):
+        c.rect(x, floor + 2, x, FH - 1, RED)
+
+    a = math.radians(lean)
+    ux, uy = math.sin(a), -math.cos(a)        # along the handle, in square units
+    nx, ny = math.cos(a), math.sin(a)         # across it
+    bx, by = base_x, floor * ASPECT
+
+    def at(u, v):
+        """A point u along the broom and v across it, as a pixel."""
+        return (bx + u * ux + v * nx, (by + u * uy + v * ny) / ASPECT)
+
+    def lerp(p, q, t):
+        return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+
+    # the straw: a wide fan from the tied neck out to a foot spread flat on the floor
+    neck_u, neck_w = 40, 9
+    nl, nr = at(neck_u, -neck_w), at(neck_u, neck_w)
+    fl, fr = (base_x - 27 + drag, floor + 0.5), (base_x + 17 + drag, floor + 0.5)
+    straw = layer()
+    straw.polygon([nl, nr, fr, fl], BROWN)
+    for k in range(1, 7):                     # straws: dark lines from the neck to the foot
+        t = k / 7
+        p = lerp(lerp(nl, nr, t), lerp(fl, fr, t), 0.12)
+        q = lerp(fl, fr, t)
+        straw.line(p[0], p[1], q[0], q[1], BG)
+    for x in range(int(fl[0]) + 2, int(fr[0]) - 1, 3):
+        straw.set(x, floor, BG)               # a ragged foot
+    # the binding: two green stitched bands tie the straw into a flat fan
+    for t0 in (0.16, 0.34):
+        p0, p1 = lerp(nl, fl, t0), lerp(nr, fr, t0)
+        q0, q1 = lerp(nl, fl, t0 + 0.08), lerp(nr, fr, t0 + 0.08)
+        straw.polygon([(p0[0] - 1, p0[1]), (p1[0] + 1, p1[1]), (q1[0] + 1, q1[1]), (q0[0] - 1, q0[1])], GREEN)
+    # the neck, wrapped round the end of the handle
+    straw.polygon([at(neck_u - 1, -neck_w), at(neck_u - 1, neck_w), at(neck_u + 7, 3.5), at(neck_u + 7, -3.5)], BROWN)
+    for u0 in (neck_u + 2, neck_u + 5):
+        w = neck_w - (u0 - neck_u + 1) * (neck_w - 3.5) / 8 - 1.5
+        straw.line(*at(u0, -w), *at(u0, w), RED)
+    stamp(c, straw)
+    # the long straight handle out past the top corner
+    x0, y0 = at(neck_u + 7, 0)
+    x1, y1 = at(140, 0)
+    stick = layer()
+    stick.line(x0, y0, x1, y1, RED, 4)
+    stamp(c, stick)
+
+    # the dust: a heap swept out ahead of the straw, and specks the stroke throws
+    heap_x = 14 - dust * 4
+    pile = layer()
+    pile.ellipse(heap_x, floor - 0.5, 9, 3.5 + dust * 0.3, BROWN)
+    dots(pile, heap_x - 9, floor - 5, heap_x + 9, floor, BG, step=4, mask_colour=BROWN)
+    c.paste(pile)
+    specks = {0: [(25, 57), (29, 58), (22, 54)],
+              1: [(22, 49), (17, 45), (27, 53), (12, 43), (26, 46)],
+              2: [(15, 47), (9, 41), (22, 50), (4, 44), (18, 42), (27, 47)]}[dust]
+    for x, y in specks:
+        c.rect(x, y, x + 1, y, BROWN)
+    if dust:
+        for j, y in enumerate((50, 55)):      # the swish of the stroke
+            xs = int(fl[0]) + 16 + j * 4
+            c.rect(xs, y, xs + 6, y, BROWN)
+    return c
+
+
+def draw_broom():
+    return strip([broom_frame(38, 44, 0, 0), broom_frame(32, 39, 4, 1), broom_frame(43, 48, -3, 2)])
+
+# ---------------------------------------------------------------------------
 
 DRAWINGS = {
     "ice": draw_ice, "salt": draw_salt, "egg": draw_egg, "milk": draw_milk,
     "sword": draw_sword, "dart": draw_dart, "fox": draw_fox, "goat": draw_goat,
     "clown": draw_clown, "knot": draw_knot, "letter": draw_letter, "jet": draw_jet,
-    "plane": draw_plane, "farm": draw_farm,
+    "plane": draw_plane, "farm": draw_farm, "broom": draw_broom,
 }
 
 

@@ -121,11 +121,6 @@ WORDS = {
         "frames": [STILL, {"rot": -8, "rot_pivot": "bottomleft"},
                    {"rot": 6, "rot_pivot": "bottomleft"}],
     },
-    "broom": {
-        # Sweeping: the brush swings about the top of the handle.
-        "emoji": "broom",
-        "frames": [STILL, {"rot": -10, "rot_pivot": (28, 3)}, {"rot": 7, "rot_pivot": (28, 3)}],
-    },
     "dog": {
         # A happy hop, tail wagging.
         "emoji": "dog",
