@@ -166,30 +166,30 @@ def sun(c, cx, cy, r, angle, colour):
 
 
 # ---------------------------------------------------------------------------
-# Indian: a smiling child with long braided hair, a headband and a feather
+# Indian: a smiling child with long braids, a beaded headband and a feather,
+# waving beside the family's tipi with a little fire and its smoke
 # ---------------------------------------------------------------------------
 
 def braid(c, x, y0, y1, sway, colour=BG):
     """A braid hanging from (x, y0) to y1, its end pushed sideways by sway."""
-    n = int((y1 - y0) / 3)
+    n = int((y1 - y0) / 2)
     for k in range(n + 1):
         f = k / max(1, n)
-        bx = x + sway * f * f + (0.8 if k % 2 else -0.8)  # plaited lobes
-        by = y0 + (y1 - y0) * f
-        c.ellipse(bx, by, 2.6, 1.9, colour)
-    end_x = x + sway
-    c.rect(int(round(end_x)) - 2, int(y1) + 1, int(round(end_x)) + 2, int(y1) + 2, GREEN)  # tie
-    c.polygon([(end_x - 2, y1 + 3), (end_x + 2.5, y1 + 3), (end_x + 1.5, y1 + 6), (end_x - 1.5, y1 + 6)], colour)
+        bx = x + sway * f * f + (0.5 if k % 2 else -0.5)  # plaited lobes
+        c.ellipse(bx, y0 + (y1 - y0) * f, 1.8, 1.4, colour)
+    end_x = int(round(x + sway))
+    c.rect(end_x - 1, int(y1) + 1, end_x + 1, int(y1) + 1, GREEN)  # tie
+    c.polygon([(end_x - 1.5, y1 + 2), (end_x + 2.5, y1 + 2), (end_x + 1.5, y1 + 5), (end_x - 0.5, y1 + 5)], colour)
 
 
 def hand(c, wx, wy, tilt):
-    """An open hand raised in greeting, turned by tilt degrees about the wrist."""
+    """A small open hand raised in greeting, turned by tilt degrees about the wrist."""
     h = Canvas(c.w, c.h, TRANSPARENT)
-    h.ellipse(wx, wy - 4, 5, 4, BROWN)                          # palm
-    for k, length in zip((-4, -1, 2), (4, 5, 5)):                 # fingers, 2 wide
-        h.rect(wx + k, wy - 6 - length, wx + k + 1, wy - 5, BROWN)
-    h.rect(wx + 5, wy - 9, wx + 6, wy - 4, BROWN)                 # little finger
-    h.polygon([(wx - 4, wy - 1), (wx - 4, wy - 5), (wx - 9, wy - 8), (wx - 10, wy - 6)], BROWN)  # thumb
+    h.ellipse(wx, wy - 2.5, 3, 2.5, BROWN)                        # palm
+    for k in (-2, 0, 2):                                          # fingers
+        h.rect(wx + k, wy - 7, wx + k, wy - 4, BROWN)
+    h.rect(wx + 3, wy - 5, wx + 3, wy - 3, BROWN)                 # little finger
+    h.line(wx - 3, wy - 2, wx - 5, wy - 4, BROWN)                 # thumb
     c.paste(turn(h, wx, wy, tilt))
 
 
@@ -206,73 +206,120 @@ def turn(layer, cx, cy, degrees):
     return out
 
 
-def indian_frame(sway, feather_tilt, hand_tilt, smile_open):
+def tipi(c, smoke):
+    """The tent of hides on its crossed poles, its door open, smoke leaving the top."""
+    t = Canvas(FW, FH, TRANSPARENT)
+    apex = (24, 11)
+    for dx in (-9, -4, 4, 9):                                     # poles crossing at the top
+        t.line(apex[0], apex[1] + 3, apex[0] + dx, 1, BROWN)
+    t.polygon([(apex[0] - 2, apex[1]), (apex[0] + 2, apex[1]), (46, 57), (2, 57)], BROWN)
+    # painted bands: a red zigzag round the middle and a red band near the foot
+    for x in range(6, 44):
+        y = 36 + abs((x % 6) - 3)
+        t.set(x, y, RED)
+        t.set(x, y + 1, RED)
+    t.polygon([(3, 50), (45, 50), (45.5, 52), (2.5, 52)], RED)
+    for x in range(8, 42, 6):
+        t.rect(x, 50, x + 1, 51, GREEN)                           # beads on the band
+    # seams where the poles press the hide
+    t.line(apex[0] - 1, apex[1] + 3, 10, 50, BG)
+    t.line(apex[0] + 1, apex[1] + 3, 38, 50, BG)
+    # the open door: a dark triangle with its flap tied back
+    t.polygon([(24, 39), (31, 57), (17, 57)], BG)
+    t.polygon([(24, 39), (31, 57), (34, 57), (27, 44)], RED)
+    edge = t.copy()
+    edge.outline(BG, diagonal=False)
+    c.paste(edge)
+    c.paste(t)
+    # smoke: brown puffs rising and drifting out of the top
+    for k, (dx, dy, r) in enumerate(((7, 2, 1.5), (12, 0, 2), (18, -2, 2.5))):
+        x = apex[0] + dx + smoke * 2 + (k % 2) * smoke
+        y = 5 + dy - smoke * 1
+        if 0 <= y + r:
+            c.ring(x, y, r * ASPECT, r, BROWN)
+
+
+def campfire(c, flick):
+    """Two crossed logs and a flame that flickers."""
+    x, y = 52, 56
+    c.line(x - 5, y + 1, x + 5, y - 1, BROWN, 2)
+    c.line(x - 5, y - 1, x + 5, y + 1, BROWN, 2)
+    tip = (x + flick, y - 9 + abs(flick))
+    c.polygon([(x - 4, y - 1), (x - 2, y - 5), tip, (x + 2, y - 5), (x + 4, y - 1)], RED)
+    c.polygon([(x - 2, y - 1), (x + flick * 0.5, y - 6), (x + 2, y - 1)], BROWN)
+
+
+def indian_frame(sway, wave, smoke, flick, smile_open):
     c = Canvas(FW, FH)
-    cx, cy = 50, 30
-    # soft green backdrop so the black hair stands out
-    c.ellipse(cx, 31, 34, 30, GREEN)
+    # a green meadow, rising to a hill behind the child
+    c.ellipse(78, 86, 46, 84, GREEN)
+    c.rect(0, 57, FW - 1, FH - 1, GREEN)
+    for x in range(4, FW, 7):                                     # tufts of grass
+        c.set(x + (x % 3), 60 + (x % 2) * 2, BG)
+    tipi(c, smoke)
+    campfire(c, flick)
 
-    # shirt with a brown zigzag trim
-    c.ellipse(cx, 64, 26, 15, RED)
-    for x in range(cx - 16, cx + 17):
-        y = 54 + abs(((x - cx) % 6) - 3) * 0.7
-        c.set(x, y, BROWN)
-        c.set(x, y + 1, BROWN)
-    c.rect(cx - 4, 40, cx + 4, 50, BROWN)          # neck
-    c.ellipse(cx, 49, 6, 2.5, BROWN)
-
-    # waving arm on the right (the child's left)
-    arm_x, arm_y = 80 + int(hand_tilt * 0.1), 31
-    c.line(70, 55, arm_x - 1, arm_y + 8, RED, 5)
-    c.ellipse(arm_x - 1, arm_y + 7, 3, 2, BROWN)
-    hand(c, arm_x, arm_y + 5, hand_tilt)
-
-    # feather behind the head, tipped red, its quill dark
-    fx, fy = cx + 6, 19
-    f = Canvas(FW, FH, TRANSPARENT)
-    f.ellipse(fx, fy - 10, 3.2, 10, BROWN)
-    f.ellipse(fx, fy - 16.5, 2.6, 3.5, RED)     # dark tip
-    f.line(fx, fy + 1, fx, fy - 17, BG)         # quill
-    c.paste(turn(f, fx, fy, 18 + feather_tilt))
-
-    # hair: black cap over the head and two long braids over the shoulders
-    c.ellipse(cx, cy - 1, 15, 15, BG)
-    c.rect(cx - 15, cy, cx + 15, cy + 10, BG)
-    braid(c, cx - 13, cy + 6, 56, -sway)
-    braid(c, cx + 13, cy + 6, 56, sway)
-
-    # face
-    c.ellipse(cx, cy + 3, 11.5, 12, BROWN)
-    c.ellipse(cx - 12, cy + 4, 2, 3, BROWN)       # ears
-    c.ellipse(cx + 12, cy + 4, 2, 3, BROWN)
-    c.polygon([(cx - 11, cy - 4), (cx - 1, cy - 7), (cx - 1, cy - 3), (cx - 10, cy)], BG)  # fringe
-    c.polygon([(cx + 11, cy - 4), (cx + 1, cy - 7), (cx + 1, cy - 3), (cx + 10, cy)], BG)
-    # headband across the forehead, beaded
-    c.rect(cx - 14, cy - 10, cx + 14, cy - 8, RED)
-    for x in range(cx - 12, cx + 13, 4):
-        c.rect(x, cy - 9, x + 1, cy - 9, GREEN)
-    # eyes: happy dark ovals with a brow
-    for ex in (cx - 5, cx + 5):
-        c.rect(ex - 1, cy + 1, ex + 1, cy + 3, BG)
-        c.set(ex, cy + 1, BROWN)  # glint
-        c.line(ex - 2, cy - 2, ex + 2, cy - 2, BG)
-    c.set(cx, cy + 6, RED)  # nose
-    # warm smile
+    cx = 74
+    kid = Canvas(FW, FH, TRANSPARENT)
+    # legs and moccasins
+    kid.rect(cx - 4, 46, cx - 2, 54, BROWN)
+    kid.rect(cx + 2, 46, cx + 4, 54, BROWN)
+    kid.rect(cx - 6, 55, cx - 2, 56, RED)
+    kid.rect(cx + 2, 55, cx + 6, 56, RED)
+    # the tunic, with a beaded yoke and a fringed hem and sleeves
+    kid.polygon([(cx - 8, 27), (cx + 8, 27), (cx + 11, 46), (cx - 11, 46)], RED)
+    for x in range(cx - 10, cx + 11, 2):
+        kid.rect(x, 46, x, 48, RED)                               # fringe
+    kid.polygon([(cx - 5, 27), (cx + 5, 27), (cx, 33)], BROWN)    # neck
+    for x in range(cx - 7, cx + 8, 2):                            # beads along the yoke
+        kid.set(x, 29 + abs(x - cx) * -0.3 + 2, GREEN)
+    # the arm at the side
+    kid.line(cx - 9, 29, cx - 12, 42, RED, 3)
+    kid.ellipse(cx - 12, 44, 1.8, 1.6, BROWN)
+    # the arm raised in a wave
+    hx, hy = cx + 17 + wave // 6, 18
+    kid.line(cx + 8, 29, hx, hy + 5, RED, 3)
+    for k in range(3):
+        kid.set(cx + 11 + k * 2, 28 - k * 2 + 3, BG)              # sleeve fringe
+    hand(kid, hx, hy + 3, wave)
+    # the head: hair, face, headband and feather
+    hy0 = 17
+    kid.ellipse(cx, hy0, 8.5, 9, BG)                              # hair
+    kid.rect(cx - 8, hy0, cx + 8, hy0 + 8, BG)
+    kid.ellipse(cx, hy0 + 2, 6.5, 7, BROWN)                       # face
+    kid.polygon([(cx - 7, hy0 - 3), (cx + 7, hy0 - 3), (cx + 6, hy0 - 1), (cx - 6, hy0 - 1)], BG)  # fringe
+    kid.rect(cx - 8, hy0 - 6, cx + 8, hy0 - 5, RED)               # headband
+    for x in range(cx - 6, cx + 7, 3):
+        kid.set(x, hy0 - 5, GREEN)
+    f = Canvas(FW, FH, TRANSPARENT)                               # one feather at the back
+    fx, fy = cx + 5, hy0 - 6
+    f.ellipse(fx, fy - 6, 1.8, 6, BROWN)
+    f.ellipse(fx, fy - 10, 1.5, 2.2, RED)
+    f.line(fx, fy, fx, fy - 11, BG)
+    kid.paste(turn(f, fx, fy, 20 + sway * 3))
+    for ex in (cx - 3, cx + 3):                                   # happy eyes
+        kid.rect(ex, hy0 + 1, ex, hy0 + 2, BG)
     if smile_open:
-        c.polygon([(cx - 5, cy + 9), (cx + 5, cy + 9), (cx + 3, cy + 12), (cx - 3, cy + 12)], BG)
-        c.rect(cx - 2, cy + 11, cx + 2, cy + 11, RED)
+        kid.polygon([(cx - 3, hy0 + 5), (cx + 3.5, hy0 + 5), (cx + 2, hy0 + 7), (cx - 1.5, hy0 + 7)], BG)
     else:
-        c.line(cx - 5, cy + 9, cx - 3, cy + 11, BG)
-        c.line(cx - 3, cy + 11, cx + 3, cy + 11, BG)
-        c.line(cx + 3, cy + 11, cx + 5, cy + 9, BG)
+        kid.line(cx - 3, hy0 + 5, cx - 2, hy0 + 6, BG)
+        kid.line(cx - 2, hy0 + 6, cx + 2, hy0 + 6, BG)
+        kid.line(cx + 2, hy0 + 6, cx + 3, hy0 + 5, BG)
+    # two long braids down over the shoulders to the waist
+    braid(kid, cx - 7, hy0 + 4, 40, -sway)
+    braid(kid, cx + 7, hy0 + 4, 40, sway)
+    edge = kid.copy()
+    edge.outline(BG, diagonal=False)
+    c.paste(edge)
+    c.paste(kid)
     return c
 
 
 def draw_indian():
     return strip([
-        indian_frame(0, 0, 0, False),
-        indian_frame(-4, -12, -15, True),
-        indian_frame(4, 12, 15, True),
+        indian_frame(0, 0, 0, 0, False),
+        indian_frame(-2, -20, 1, -2, True),
+        indian_frame(2, 20, 2, 2, True),
     ])
 
 
