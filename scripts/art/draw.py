@@ -166,17 +166,25 @@ def sun(c, cx, cy, r, angle, colour):
 
 
 # ---------------------------------------------------------------------------
-# Indian: a smiling child with long braids, a beaded headband and a feather,
-# waving beside the family's tipi with a little fire and its smoke
+# Indian: a smiling child in a fringed, beaded buckskin tunic, with long braids,
+# a beaded headband and two feathers, holding a small bow and waving; the
+# family's tipi stands small in the distance
 # ---------------------------------------------------------------------------
 
-def braid(c, x, y0, y1, sway, colour=BG):
+def braid(c, x, y0, y1, sway, colour=BG, thick=1.8, plaits=None):
     """A braid hanging from (x, y0) to y1, its end pushed sideways by sway."""
     n = int((y1 - y0) / 2)
     for k in range(n + 1):
         f = k / max(1, n)
         bx = x + sway * f * f + (0.5 if k % 2 else -0.5)  # plaited lobes
-        c.ellipse(bx, y0 + (y1 - y0) * f, 1.8, 1.4, colour)
+        c.ellipse(bx, y0 + (y1 - y0) * f, thick, 1.4, colour)
+    if plaits is not None:                                        # the crossing strands
+        for k in range(1, n, 2):
+            f = k / max(1, n)
+            bx = x + sway * f * f
+            y = y0 + (y1 - y0) * f
+            side = 1 if k % 4 == 1 else -1
+            c.line(bx - side, y - 0.5, bx + side, y + 0.5, plaits)
     end_x = int(round(x + sway))
     c.rect(end_x - 1, int(y1) + 1, end_x + 1, int(y1) + 1, GREEN)  # tie
     c.polygon([(end_x - 1.5, y1 + 2), (end_x + 2.5, y1 + 2), (end_x + 1.5, y1 + 5), (end_x - 0.5, y1 + 5)], colour)
@@ -206,108 +214,113 @@ def turn(layer, cx, cy, degrees):
     return out
 
 
-def tipi(c, smoke):
-    """The tent of hides on its crossed poles, its door open, smoke leaving the top."""
+def tipi(c, x, base, height, smoke):
+    """A small tent of hides far behind the child, its door open, smoke leaving the top."""
     t = Canvas(FW, FH, TRANSPARENT)
-    apex = (24, 11)
-    for dx in (-9, -4, 4, 9):                                     # poles crossing at the top
-        t.line(apex[0], apex[1] + 3, apex[0] + dx, 1, BROWN)
-    t.polygon([(apex[0] - 2, apex[1]), (apex[0] + 2, apex[1]), (46, 57), (2, 57)], BROWN)
-    # painted bands: a red zigzag round the middle and a red band near the foot
-    for x in range(6, 44):
-        y = 36 + abs((x % 6) - 3)
-        t.set(x, y, RED)
-        t.set(x, y + 1, RED)
-    t.polygon([(3, 50), (45, 50), (45.5, 52), (2.5, 52)], RED)
-    for x in range(8, 42, 6):
-        t.rect(x, 50, x + 1, 51, GREEN)                           # beads on the band
-    # seams where the poles press the hide
-    t.line(apex[0] - 1, apex[1] + 3, 10, 50, BG)
-    t.line(apex[0] + 1, apex[1] + 3, 38, 50, BG)
-    # the open door: a dark triangle with its flap tied back
-    t.polygon([(24, 39), (31, 57), (17, 57)], BG)
-    t.polygon([(24, 39), (31, 57), (34, 57), (27, 44)], RED)
+    half = height * 0.45
+    apex = (x, base - height)
+    for dx in (-4, -2, 2, 4):                                     # poles crossing at the top
+        t.line(apex[0], apex[1] + 2, apex[0] + dx, apex[1] - 4, BROWN)
+    t.polygon([(x - 1.5, apex[1]), (x + 1.5, apex[1]), (x + half, base), (x - half, base)], BROWN)
+    for xx in range(int(x - half * 0.55), int(x + half * 0.55) + 1):   # a red zigzag band
+        y = base - height * 0.45 + abs((xx % 4) - 2) * 0.5
+        t.set(xx, y, RED)
+    t.rect(int(x - half + 1), base - 3, int(x + half - 1), base - 2, RED)
+    t.polygon([(x, base - height * 0.4), (x + 4, base), (x - 4, base)], BG)   # the open door
     edge = t.copy()
     edge.outline(BG, diagonal=False)
     c.paste(edge)
     c.paste(t)
-    # smoke: brown puffs rising and drifting out of the top
-    for k, (dx, dy, r) in enumerate(((7, 2, 1.5), (12, 0, 2), (18, -2, 2.5))):
-        x = apex[0] + dx + smoke * 2 + (k % 2) * smoke
-        y = 5 + dy - smoke * 1
-        if 0 <= y + r:
-            c.ring(x, y, r * ASPECT, r, BROWN)
+    for k, (dx, dy, r) in enumerate(((2, -7, 1.2), (5, -11, 1.6), (9, -15, 2))):   # smoke puffs
+        px = apex[0] + dx + smoke * 2 + (k % 2) * smoke
+        py = apex[1] + dy - smoke * 2
+        c.ring(px, py, r * ASPECT, r, BROWN)
 
 
-def campfire(c, flick):
-    """Two crossed logs and a flame that flickers."""
-    x, y = 52, 56
-    c.line(x - 5, y + 1, x + 5, y - 1, BROWN, 2)
-    c.line(x - 5, y - 1, x + 5, y + 1, BROWN, 2)
-    tip = (x + flick, y - 9 + abs(flick))
-    c.polygon([(x - 4, y - 1), (x - 2, y - 5), tip, (x + 2, y - 5), (x + 4, y - 1)], RED)
-    c.polygon([(x - 2, y - 1), (x + flick * 0.5, y - 6), (x + 2, y - 1)], BROWN)
+def feather(c, fx, fy, lean, tip):
+    """An upright feather standing in the headband, leaning by lean degrees."""
+    f = Canvas(FW, FH, TRANSPARENT)
+    f.ellipse(fx, fy - 7, 2.4, 7.5, BROWN if tip == RED else RED)
+    f.ellipse(fx, fy - 12, 2, 2.5, tip)
+    f.line(fx, fy, fx, fy - 14, BG)
+    c.paste(turn(f, fx, fy, lean))
 
 
-def indian_frame(sway, wave, smoke, flick, smile_open):
+def indian_frame(sway, wave, smoke, smile_open):
     c = Canvas(FW, FH)
-    # a green meadow, rising to a hill behind the child
-    c.ellipse(78, 86, 46, 84, GREEN)
-    c.rect(0, 57, FW - 1, FH - 1, GREEN)
-    for x in range(4, FW, 7):                                     # tufts of grass
-        c.set(x + (x % 3), 60 + (x % 2) * 2, BG)
-    tipi(c, smoke)
-    campfire(c, flick)
+    cx = 48
+    # a green hill behind the child, so the black hair and braids stand out
+    c.ellipse(cx, 66, 40, 64, GREEN)
+    c.rect(0, 59, FW - 1, FH - 1, GREEN)
+    for x in range(3, FW, 6):                                     # tufts of grass
+        c.set(x + (x % 3), 61 + (x % 2), BG)
+    tipi(c, 89, 58, 24, smoke)
 
-    cx = 74
     kid = Canvas(FW, FH, TRANSPARENT)
-    # legs and moccasins
-    kid.rect(cx - 4, 46, cx - 2, 54, BROWN)
-    kid.rect(cx + 2, 46, cx + 4, 54, BROWN)
-    kid.rect(cx - 6, 55, cx - 2, 56, RED)
-    kid.rect(cx + 2, 55, cx + 6, 56, RED)
-    # the tunic, with a beaded yoke and a fringed hem and sleeves
-    kid.polygon([(cx - 8, 27), (cx + 8, 27), (cx + 11, 46), (cx - 11, 46)], RED)
-    for x in range(cx - 10, cx + 11, 2):
-        kid.rect(x, 46, x, 48, RED)                               # fringe
-    kid.polygon([(cx - 5, 27), (cx + 5, 27), (cx, 33)], BROWN)    # neck
-    for x in range(cx - 7, cx + 8, 2):                            # beads along the yoke
-        kid.set(x, 29 + abs(x - cx) * -0.3 + 2, GREEN)
-    # the arm at the side
-    kid.line(cx - 9, 29, cx - 12, 42, RED, 3)
-    kid.ellipse(cx - 12, 44, 1.8, 1.6, BROWN)
+    # leggings and beaded moccasins
+    kid.rect(cx - 5, 48, cx - 2, 55, BROWN)
+    kid.rect(cx + 2, 48, cx + 5, 55, BROWN)
+    kid.rect(cx - 7, 56, cx - 1, 58, RED)
+    kid.rect(cx + 1, 56, cx + 7, 58, RED)
+    kid.set(cx - 4, 57, GREEN)
+    kid.set(cx + 4, 57, GREEN)
+    # the buckskin tunic, fringed at the hem
+    kid.polygon([(cx - 12, 26), (cx + 12, 26), (cx + 14, 46), (cx - 14, 46)], BROWN)
+    for x in range(cx - 12, cx + 13, 2):
+        kid.rect(x, 46, x, 49, BROWN)                             # fringe
+    # beaded pattern: a red yoke with green beads, a beaded stripe down the front,
+    # and a row of red diamonds above the hem
+    kid.polygon([(cx - 10, 26), (cx + 10, 26), (cx + 8, 30), (cx - 8, 30)], RED)
+    for x in range(cx - 8, cx + 9, 2):
+        kid.set(x, 28, GREEN)
+    kid.rect(cx - 1, 31, cx + 1, 43, RED)
+    for y in range(32, 43, 3):
+        kid.set(cx, y, GREEN)
+    for dx in (-9, -5, 5, 9):
+        d = cx + dx
+        kid.polygon([(d, 40), (d + 2, 42), (d, 44), (d - 2, 42)], RED)
+        kid.set(d, 42, GREEN)
+    kid.rect(cx - 12, 45, cx + 12, 45, RED)
+    # the arm at the side holding a small bow
+    kid.line(cx - 12, 27, cx - 15, 40, BROWN, 3)
+    for k in range(4):
+        kid.set(cx - 14 - k * 1.2 - 1, 30 + k * 3, BG)            # sleeve fringe
+    kid.ellipse(cx - 16, 42, 2, 1.8, BROWN)                       # fist
+    bow = [(cx - 17, 28), (cx - 21, 34), (cx - 22, 42), (cx - 21, 50), (cx - 17, 56)]
+    kid.polyline(bow, RED, 2)
+    kid.line(cx - 17, 28, cx - 17, 56, BROWN)                     # bowstring
+    kid.ellipse(cx - 16, 42, 2, 1.8, BROWN)
     # the arm raised in a wave
-    hx, hy = cx + 17 + wave // 6, 18
-    kid.line(cx + 8, 29, hx, hy + 5, RED, 3)
+    hx, hy = cx + 20 + wave // 6, 15
+    kid.polyline([(cx + 9, 28), (cx + 16, 27), (hx, hy + 5)], BROWN, 3)
     for k in range(3):
-        kid.set(cx + 11 + k * 2, 28 - k * 2 + 3, BG)              # sleeve fringe
+        kid.set(cx + 14 + k * 2, 30 - k, BG)                      # sleeve fringe
     hand(kid, hx, hy + 3, wave)
-    # the head: hair, face, headband and feather
+    # two feathers standing up at the back of the headband (behind the hair)
     hy0 = 17
-    kid.ellipse(cx, hy0, 8.5, 9, BG)                              # hair
-    kid.rect(cx - 8, hy0, cx + 8, hy0 + 8, BG)
-    kid.ellipse(cx, hy0 + 2, 6.5, 7, BROWN)                       # face
-    kid.polygon([(cx - 7, hy0 - 3), (cx + 7, hy0 - 3), (cx + 6, hy0 - 1), (cx - 6, hy0 - 1)], BG)  # fringe
-    kid.rect(cx - 8, hy0 - 6, cx + 8, hy0 - 5, RED)               # headband
-    for x in range(cx - 6, cx + 7, 3):
-        kid.set(x, hy0 - 5, GREEN)
-    f = Canvas(FW, FH, TRANSPARENT)                               # one feather at the back
-    fx, fy = cx + 5, hy0 - 6
-    f.ellipse(fx, fy - 6, 1.8, 6, BROWN)
-    f.ellipse(fx, fy - 10, 1.5, 2.2, RED)
-    f.line(fx, fy, fx, fy - 11, BG)
-    kid.paste(turn(f, fx, fy, 20 + sway * 3))
+    for fx, lean, tip in ((cx + 1, 8, RED), (cx + 4, 24, BROWN)):
+        feather(kid, fx, hy0 - 4, lean + sway * 4, tip)
+    # the head: black hair parted in the middle, framing a friendly face
+    kid.ellipse(cx, hy0 - 1, 9.5, 9, BG)                          # hair
+    kid.rect(cx - 9, hy0, cx + 9, hy0 + 7, BG)
+    kid.rect(cx - 2, hy0 + 8, cx + 2, hy0 + 10, BROWN)            # neck
+    kid.ellipse(cx, hy0 + 3, 6.5, 6.5, BROWN)                     # face
+    kid.polygon([(cx - 7, hy0 - 1), (cx, hy0 + 0.5), (cx + 7, hy0 - 1), (cx + 7, hy0 - 4), (cx - 7, hy0 - 4)], BG)
+    # beaded headband: red with green beads, round the hair
+    kid.rect(cx - 9, hy0 - 4, cx + 9, hy0 - 2, RED)
+    for x in range(cx - 8, cx + 9, 3):
+        kid.set(x, hy0 - 3, GREEN)
     for ex in (cx - 3, cx + 3):                                   # happy eyes
-        kid.rect(ex, hy0 + 1, ex, hy0 + 2, BG)
+        kid.rect(ex, hy0 + 2, ex, hy0 + 3, BG)
     if smile_open:
-        kid.polygon([(cx - 3, hy0 + 5), (cx + 3.5, hy0 + 5), (cx + 2, hy0 + 7), (cx - 1.5, hy0 + 7)], BG)
+        kid.polygon([(cx - 3, hy0 + 6), (cx + 3.5, hy0 + 6), (cx + 2, hy0 + 8), (cx - 1.5, hy0 + 8)], BG)
     else:
-        kid.line(cx - 3, hy0 + 5, cx - 2, hy0 + 6, BG)
-        kid.line(cx - 2, hy0 + 6, cx + 2, hy0 + 6, BG)
-        kid.line(cx + 2, hy0 + 6, cx + 3, hy0 + 5, BG)
-    # two long braids down over the shoulders to the waist
-    braid(kid, cx - 7, hy0 + 4, 40, -sway)
-    braid(kid, cx + 7, hy0 + 4, 40, sway)
+        kid.line(cx - 3, hy0 + 6, cx - 2, hy0 + 7, BG)
+        kid.line(cx - 2, hy0 + 7, cx + 2, hy0 + 7, BG)
+        kid.line(cx + 2, hy0 + 7, cx + 3, hy0 + 6, BG)
+    # two long thick braids down over the tunic, tied at the ends
+    braid(kid, cx - 7, hy0 + 4, 40, -sway - 1, thick=2.2, plaits=BROWN)
+    braid(kid, cx + 7, hy0 + 4, 40, sway + 1, thick=2.2, plaits=BROWN)
     edge = kid.copy()
     edge.outline(BG, diagonal=False)
     c.paste(edge)
@@ -317,9 +330,9 @@ def indian_frame(sway, wave, smoke, flick, smile_open):
 
 def draw_indian():
     return strip([
-        indian_frame(0, 0, 0, 0, False),
-        indian_frame(-2, -20, 1, -2, True),
-        indian_frame(2, 20, 2, 2, True),
+        indian_frame(0, 0, 0, False),
+        indian_frame(-2, -20, 1, True),
+        indian_frame(2, 20, 2, True),
     ])
 
 
