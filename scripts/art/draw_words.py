@@ -811,12 +811,76 @@ def draw_broom():
     return strip([broom_frame(38, 44, 0, 0), broom_frame(32, 39, 4, 1), broom_frame(43, 48, -3, 2)])
 
 # ---------------------------------------------------------------------------
+# sun: a big round smiling sun high in the sky, its straight pointed rays
+# standing apart from the disc, clouds drifting by and green hills below
+# ---------------------------------------------------------------------------
+
+def cloud(c, x, y, w):
+    """A puffy cloud, w wide, with a flat bottom at y, lit red by the sun."""
+    part = layer()
+    for fx, fy, rx, ry in ((0.14, 2.2, 3.4, 2.6), (0.36, 4.6, 4.4, 4.0), (0.62, 4.0, 4.6, 3.8),
+                           (0.84, 2.0, 3.4, 2.4)):
+        part.ellipse(x + fx * w, y - fy, rx, ry, RED)
+    part.rect(int(x + 0.1 * w), int(y - 3), int(x + 0.9 * w), int(y), RED)
+    part.rect(int(x) - 5, int(y) + 1, int(x + w) + 5, int(y) + 6, TRANSPARENT)
+    stamp(c, part)
+
+
+def sun_frame(k):
+    c = Canvas(FW, FH)
+    cx, cy, r = 52, 26, 14
+    # clouds drifting past on either side
+    cloud(c, 2 + k, 46, 22)
+    cloud(c, 82 - k, 15, 20)
+    # rolling green hills on the horizon
+    hills = layer()
+    hills.ellipse(12, 68, 36, 13, GREEN)
+    hills.ellipse(92, 67, 36, 12, GREEN)
+    stamp(c, hills)
+    # rays: twelve long pointed triangles, long and short in turn, turning a half
+    # step each frame; a ring of black parts them from the disc
+    rays = layer()
+    spin = 15 * k
+    for i in range(12):
+        a = math.radians(spin + 30 * i - 90)
+        long = i % 2 == 0
+        r0, r1 = r + 3, r + (12 if long else 8)
+        w = 3.0 if long else 2.4
+        ux, uy = math.cos(a), math.sin(a)
+        nx, ny = -uy, ux
+
+        def pt(u, v):
+            return (cx + 0.5 + (u * ux + v * nx) * ASPECT, cy + 0.5 + (u * uy + v * ny))
+        rays.polygon([pt(r0, -w), pt(r0, w), pt(r1, 0)], BROWN)
+    c.paste(rays)
+    # the disc and its friendly face
+    c.circle(cx, cy, r + 2, BG)
+    c.circle(cx, cy, r, BROWN)
+    ey = cy - 4
+    for side in (-1, 1):
+        ex = cx + side * 6
+        if k == 1 and side == 1:                       # a wink
+            c.polyline([(ex - 2, ey), (ex, ey + 1), (ex + 2, ey)], BG)
+        else:
+            c.ellipse(ex, ey, 1.5, 2.2, BG)
+        c.ellipse(cx + side * 11, cy + 2, 2, 1.3, RED)   # rosy cheeks
+    smile = (6, 6, 7)[k]
+    c.polyline([(cx - 7, cy + 3), (cx - 4, cy + smile), (cx + 4, cy + smile), (cx + 7, cy + 3)], BG)
+    if k == 2:
+        c.rect(cx - 3, cy + smile - 1, cx + 3, cy + smile - 1, BG)   # a broad grin
+    return c
+
+
+def draw_sun():
+    return strip([sun_frame(0), sun_frame(1), sun_frame(2)])
+
+# ---------------------------------------------------------------------------
 
 DRAWINGS = {
     "ice": draw_ice, "salt": draw_salt, "egg": draw_egg, "milk": draw_milk,
     "sword": draw_sword, "dart": draw_dart, "fox": draw_fox, "goat": draw_goat,
     "clown": draw_clown, "knot": draw_knot, "letter": draw_letter, "jet": draw_jet,
-    "plane": draw_plane, "farm": draw_farm, "broom": draw_broom,
+    "plane": draw_plane, "farm": draw_farm, "broom": draw_broom, "sun": draw_sun,
 }
 
 

@@ -172,12 +172,6 @@ WORDS = {
                    {"parts": {"0a": rot(12, 6.2, 9.4), "0b": rot(-12, 6.2, 9.4)},
                     "move": (0, -3)}],
     },
-    "sun": {
-        "emoji": "sun-with-face",
-        "colours": {"#ff822d": RED},
-        "frames": [STILL, {"scale": (1.08, 1.08), "scale_pivot": "center", "rot": 10},
-                   {"scale": (0.92, 0.92), "scale_pivot": "center", "rot": 20}],
-    },
     "ghost": {
         "emoji": "ghost", "fit": (88, 52), "offset": (0, 2),
         "frames": [STILL, {"move": (-1, -3), "rot": -4}, {"move": (1, -5), "rot": 4}],
