@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """WordPal's own drawings: the pictures that no outside drawing covers.
 
+(The word pictures redrawn so that they name their word at first sight are in
+draw_words.py.)
+
 Regenerate every picture it owns (standard library only, no arguments):
 
     python3 scripts/art/draw.py            # writes the PNGs under data/art/
     python3 scripts/art/draw.py --out DIR  # writes them under DIR instead
 
 It draws:
-  data/art/words/mop.png, farm.png, indian.png   three frames of 104x63, activity colours
+  data/art/words/mop.png, indian.png             three frames of 104x63, activity colours
   data/art/menu/arrow.png, salida.png, title.png menu colours (blue background)
   data/art/title/wordpal.png                     the full-screen title image
   data/art/logo/logo.png                         the logo shown while the jingle plays
@@ -115,7 +118,7 @@ def draw_mop():
 
 
 # ---------------------------------------------------------------------------
-# farm: a red barn, a silo, a fence, the sun and a hen
+# a hen and the sun, for the farm scene (drawn in draw_words.py)
 # ---------------------------------------------------------------------------
 
 def hen(c, x, y, pose):
@@ -162,102 +165,39 @@ def sun(c, cx, cy, r, angle, colour):
         c.line(x0, y0, x1, y1, colour, 1)
 
 
-def farm_frame(sun_angle, door, hen_pose, hen_x):
-    c = Canvas(FW, FH)
-    sun(c, 12, 9, 5, sun_angle, BROWN)
-
-    # field
-    c.rect(0, 53, FW - 1, FH - 1, GREEN)
-    for y, dx in ((56, 0), (59, 5), (62, 2)):
-        for x in range(dx, FW, 10):
-            c.rect(x, y, x + 4, y, BG)
-
-    # silo: brown tower with bands and a green dome
-    c.ellipse(84, 17, 7.5, 7, GREEN)
-    c.rect(77, 17, 91, 53, BROWN)
-    c.rect(80, 17, 80, 52, BG)            # ladder up the side
-    c.rect(82, 17, 82, 52, BG)
-    for y in range(19, 53, 3):
-        c.set(81, y, BG)
-    for y in (25, 33, 41, 49):
-        c.rect(77, y, 79, y, BG)
-        c.rect(83, y, 91, y, BG)
-
-    # barn: gambrel roof in green, red walls, brown trim
-    left, right, top_wall, ground = 24, 72, 27, 53
-    mid = (left + right) / 2
-    roof = [(left - 3, top_wall + 1), (left + 3, 14), (mid, 6), (right - 3, 14), (right + 3, top_wall + 1)]
-    c.polygon(roof, GREEN)
-    c.polyline(roof, BROWN, 1)
-    c.rect(left, top_wall, right, ground, RED)
-    c.polygon([(left + 6, top_wall), (left + 9, 16), (mid, 10), (right - 9, 16), (right - 6, top_wall)], RED)
-    c.rect(left, top_wall, right, top_wall, BROWN)
-    # hay-loft window
-    c.frame(int(mid) - 5, 15, int(mid) + 5, 23, BROWN)
-    c.rect(int(mid) - 4, 16, int(mid) + 4, 22, BG)
-    c.line(int(mid), 16, int(mid), 22, BROWN)
-    # sliding doors with their cross bracing; they roll apart along a rail
-    dx0, dx1, dy0 = int(mid) - 11, int(mid) + 11, 34
-    c.rect(dx0 - 1, dy0 - 1, dx1 + 1, ground, BG)
-    if door > 0:
-        hen(c, int(mid) + 1, 47, "stand")  # a hen inside peeks out
-    c.rect(left + 2, dy0 - 3, right - 2, dy0 - 3, BROWN)  # the rail
-    half = (dx1 - dx0 + 1) // 2
-    for side in (-1, 1):
-        x0 = dx0 if side < 0 else dx0 + half
-        x0 += side * int(round(door * 10))
-        x1 = x0 + half - 1
-        c.rect(x0, dy0, x1, ground - 1, RED)
-        c.frame(x0, dy0, x1, ground - 1, BROWN)
-        c.line(x0, dy0, x1, ground - 1, BROWN)
-        c.line(x1, dy0, x0, ground - 1, BROWN)
-        c.set(x0 + half // 2, dy0 - 2, BROWN)  # roller
-
-    # fence in front, left and right of the barn
-    for xa, xb in ((0, 20), (93, 103)):
-        c.rect(xa, 46, xb, 47, BROWN)
-        c.rect(xa, 50, xb, 51, BROWN)
-        for x in range(xa + 1, xb, 5):
-            c.rect(x, 43, x + 1, 53, BROWN)
-            c.set(x, 42, BROWN)
-
-    hen(c, hen_x, 53 if hen_pose != "hop" else 48, hen_pose)
-    return c
-
-
-def draw_farm():
-    return strip([
-        farm_frame(0, 0.0, "stand", 12),
-        farm_frame(15, 0.5, "hop", 10),
-        farm_frame(30, 1.0, "peck", 8),
-    ])
-
-
 # ---------------------------------------------------------------------------
-# Indian: a smiling child with long braided hair, a headband and a feather
+# Indian: a smiling child in a fringed, beaded buckskin tunic, with long braids,
+# a beaded headband and two feathers, holding a small bow and waving; the
+# family's tipi stands small in the distance
 # ---------------------------------------------------------------------------
 
-def braid(c, x, y0, y1, sway, colour=BG):
+def braid(c, x, y0, y1, sway, colour=BG, thick=1.8, plaits=None):
     """A braid hanging from (x, y0) to y1, its end pushed sideways by sway."""
-    n = int((y1 - y0) / 3)
+    n = int((y1 - y0) / 2)
     for k in range(n + 1):
         f = k / max(1, n)
-        bx = x + sway * f * f + (0.8 if k % 2 else -0.8)  # plaited lobes
-        by = y0 + (y1 - y0) * f
-        c.ellipse(bx, by, 2.6, 1.9, colour)
-    end_x = x + sway
-    c.rect(int(round(end_x)) - 2, int(y1) + 1, int(round(end_x)) + 2, int(y1) + 2, GREEN)  # tie
-    c.polygon([(end_x - 2, y1 + 3), (end_x + 2.5, y1 + 3), (end_x + 1.5, y1 + 6), (end_x - 1.5, y1 + 6)], colour)
+        bx = x + sway * f * f + (0.5 if k % 2 else -0.5)  # plaited lobes
+        c.ellipse(bx, y0 + (y1 - y0) * f, thick, 1.4, colour)
+    if plaits is not None:                                        # the crossing strands
+        for k in range(1, n, 2):
+            f = k / max(1, n)
+            bx = x + sway * f * f
+            y = y0 + (y1 - y0) * f
+            side = 1 if k % 4 == 1 else -1
+            c.line(bx - side, y - 0.5, bx + side, y + 0.5, plaits)
+    end_x = int(round(x + sway))
+    c.rect(end_x - 1, int(y1) + 1, end_x + 1, int(y1) + 1, GREEN)  # tie
+    c.polygon([(end_x - 1.5, y1 + 2), (end_x + 2.5, y1 + 2), (end_x + 1.5, y1 + 5), (end_x - 0.5, y1 + 5)], colour)
 
 
 def hand(c, wx, wy, tilt):
-    """An open hand raised in greeting, turned by tilt degrees about the wrist."""
+    """A small open hand raised in greeting, turned by tilt degrees about the wrist."""
     h = Canvas(c.w, c.h, TRANSPARENT)
-    h.ellipse(wx, wy - 4, 5, 4, BROWN)                          # palm
-    for k, length in zip((-4, -1, 2), (4, 5, 5)):                 # fingers, 2 wide
-        h.rect(wx + k, wy - 6 - length, wx + k + 1, wy - 5, BROWN)
-    h.rect(wx + 5, wy - 9, wx + 6, wy - 4, BROWN)                 # little finger
-    h.polygon([(wx - 4, wy - 1), (wx - 4, wy - 5), (wx - 9, wy - 8), (wx - 10, wy - 6)], BROWN)  # thumb
+    h.ellipse(wx, wy - 2.5, 3, 2.5, BROWN)                        # palm
+    for k in (-2, 0, 2):                                          # fingers
+        h.rect(wx + k, wy - 7, wx + k, wy - 4, BROWN)
+    h.rect(wx + 3, wy - 5, wx + 3, wy - 3, BROWN)                 # little finger
+    h.line(wx - 3, wy - 2, wx - 5, wy - 4, BROWN)                 # thumb
     c.paste(turn(h, wx, wy, tilt))
 
 
@@ -274,73 +214,125 @@ def turn(layer, cx, cy, degrees):
     return out
 
 
-def indian_frame(sway, feather_tilt, hand_tilt, smile_open):
-    c = Canvas(FW, FH)
-    cx, cy = 50, 30
-    # soft green backdrop so the black hair stands out
-    c.ellipse(cx, 31, 34, 30, GREEN)
+def tipi(c, x, base, height, smoke):
+    """A small tent of hides far behind the child, its door open, smoke leaving the top."""
+    t = Canvas(FW, FH, TRANSPARENT)
+    half = height * 0.45
+    apex = (x, base - height)
+    for dx in (-4, -2, 2, 4):                                     # poles crossing at the top
+        t.line(apex[0], apex[1] + 2, apex[0] + dx, apex[1] - 4, BROWN)
+    t.polygon([(x - 1.5, apex[1]), (x + 1.5, apex[1]), (x + half, base), (x - half, base)], BROWN)
+    for xx in range(int(x - half * 0.55), int(x + half * 0.55) + 1):   # a red zigzag band
+        y = base - height * 0.45 + abs((xx % 4) - 2) * 0.5
+        t.set(xx, y, RED)
+    t.rect(int(x - half + 1), base - 3, int(x + half - 1), base - 2, RED)
+    t.polygon([(x, base - height * 0.4), (x + 4, base), (x - 4, base)], BG)   # the open door
+    edge = t.copy()
+    edge.outline(BG, diagonal=False)
+    c.paste(edge)
+    c.paste(t)
+    for k, (dx, dy, r) in enumerate(((2, -7, 1.2), (5, -11, 1.6), (9, -15, 2))):   # smoke puffs
+        px = apex[0] + dx + smoke * 2 + (k % 2) * smoke
+        py = apex[1] + dy - smoke * 2
+        c.ring(px, py, r * ASPECT, r, BROWN)
 
-    # shirt with a brown zigzag trim
-    c.ellipse(cx, 64, 26, 15, RED)
-    for x in range(cx - 16, cx + 17):
-        y = 54 + abs(((x - cx) % 6) - 3) * 0.7
-        c.set(x, y, BROWN)
-        c.set(x, y + 1, BROWN)
-    c.rect(cx - 4, 40, cx + 4, 50, BROWN)          # neck
-    c.ellipse(cx, 49, 6, 2.5, BROWN)
 
-    # waving arm on the right (the child's left)
-    arm_x, arm_y = 80 + int(hand_tilt * 0.1), 31
-    c.line(70, 55, arm_x - 1, arm_y + 8, RED, 5)
-    c.ellipse(arm_x - 1, arm_y + 7, 3, 2, BROWN)
-    hand(c, arm_x, arm_y + 5, hand_tilt)
-
-    # feather behind the head, tipped red, its quill dark
-    fx, fy = cx + 6, 19
+def feather(c, fx, fy, lean, tip):
+    """An upright feather standing in the headband, leaning by lean degrees."""
     f = Canvas(FW, FH, TRANSPARENT)
-    f.ellipse(fx, fy - 10, 3.2, 10, BROWN)
-    f.ellipse(fx, fy - 16.5, 2.6, 3.5, RED)     # dark tip
-    f.line(fx, fy + 1, fx, fy - 17, BG)         # quill
-    c.paste(turn(f, fx, fy, 18 + feather_tilt))
+    f.ellipse(fx, fy - 7, 2.4, 7.5, BROWN if tip == RED else RED)
+    f.ellipse(fx, fy - 12, 2, 2.5, tip)
+    f.line(fx, fy, fx, fy - 14, BG)
+    c.paste(turn(f, fx, fy, lean))
 
-    # hair: black cap over the head and two long braids over the shoulders
-    c.ellipse(cx, cy - 1, 15, 15, BG)
-    c.rect(cx - 15, cy, cx + 15, cy + 10, BG)
-    braid(c, cx - 13, cy + 6, 56, -sway)
-    braid(c, cx + 13, cy + 6, 56, sway)
 
-    # face
-    c.ellipse(cx, cy + 3, 11.5, 12, BROWN)
-    c.ellipse(cx - 12, cy + 4, 2, 3, BROWN)       # ears
-    c.ellipse(cx + 12, cy + 4, 2, 3, BROWN)
-    c.polygon([(cx - 11, cy - 4), (cx - 1, cy - 7), (cx - 1, cy - 3), (cx - 10, cy)], BG)  # fringe
-    c.polygon([(cx + 11, cy - 4), (cx + 1, cy - 7), (cx + 1, cy - 3), (cx + 10, cy)], BG)
-    # headband across the forehead, beaded
-    c.rect(cx - 14, cy - 10, cx + 14, cy - 8, RED)
-    for x in range(cx - 12, cx + 13, 4):
-        c.rect(x, cy - 9, x + 1, cy - 9, GREEN)
-    # eyes: happy dark ovals with a brow
-    for ex in (cx - 5, cx + 5):
-        c.rect(ex - 1, cy + 1, ex + 1, cy + 3, BG)
-        c.set(ex, cy + 1, BROWN)  # glint
-        c.line(ex - 2, cy - 2, ex + 2, cy - 2, BG)
-    c.set(cx, cy + 6, RED)  # nose
-    # warm smile
+def indian_frame(sway, wave, smoke, smile_open):
+    c = Canvas(FW, FH)
+    cx = 48
+    # a green hill behind the child, so the black hair and braids stand out
+    c.ellipse(cx, 66, 40, 64, GREEN)
+    c.rect(0, 59, FW - 1, FH - 1, GREEN)
+    for x in range(3, FW, 6):                                     # tufts of grass
+        c.set(x + (x % 3), 61 + (x % 2), BG)
+    tipi(c, 89, 58, 24, smoke)
+
+    kid = Canvas(FW, FH, TRANSPARENT)
+    # leggings and beaded moccasins
+    kid.rect(cx - 5, 48, cx - 2, 55, BROWN)
+    kid.rect(cx + 2, 48, cx + 5, 55, BROWN)
+    kid.rect(cx - 7, 56, cx - 1, 58, RED)
+    kid.rect(cx + 1, 56, cx + 7, 58, RED)
+    kid.set(cx - 4, 57, GREEN)
+    kid.set(cx + 4, 57, GREEN)
+    # the buckskin tunic, fringed at the hem
+    kid.polygon([(cx - 12, 26), (cx + 12, 26), (cx + 14, 46), (cx - 14, 46)], BROWN)
+    for x in range(cx - 12, cx + 13, 2):
+        kid.rect(x, 46, x, 49, BROWN)                             # fringe
+    # beaded pattern: a red yoke with green beads, a beaded stripe down the front,
+    # and a row of red diamonds above the hem
+    kid.polygon([(cx - 10, 26), (cx + 10, 26), (cx + 8, 30), (cx - 8, 30)], RED)
+    for x in range(cx - 8, cx + 9, 2):
+        kid.set(x, 28, GREEN)
+    kid.rect(cx - 1, 31, cx + 1, 43, RED)
+    for y in range(32, 43, 3):
+        kid.set(cx, y, GREEN)
+    for dx in (-9, -5, 5, 9):
+        d = cx + dx
+        kid.polygon([(d, 40), (d + 2, 42), (d, 44), (d - 2, 42)], RED)
+        kid.set(d, 42, GREEN)
+    kid.rect(cx - 12, 45, cx + 12, 45, RED)
+    # the arm at the side holding a small bow
+    kid.line(cx - 12, 27, cx - 15, 40, BROWN, 3)
+    for k in range(4):
+        kid.set(cx - 14 - k * 1.2 - 1, 30 + k * 3, BG)            # sleeve fringe
+    kid.ellipse(cx - 16, 42, 2, 1.8, BROWN)                       # fist
+    bow = [(cx - 17, 28), (cx - 21, 34), (cx - 22, 42), (cx - 21, 50), (cx - 17, 56)]
+    kid.polyline(bow, RED, 2)
+    kid.line(cx - 17, 28, cx - 17, 56, BROWN)                     # bowstring
+    kid.ellipse(cx - 16, 42, 2, 1.8, BROWN)
+    # the arm raised in a wave
+    hx, hy = cx + 20 + wave // 6, 15
+    kid.polyline([(cx + 9, 28), (cx + 16, 27), (hx, hy + 5)], BROWN, 3)
+    for k in range(3):
+        kid.set(cx + 14 + k * 2, 30 - k, BG)                      # sleeve fringe
+    hand(kid, hx, hy + 3, wave)
+    # two feathers standing up at the back of the headband (behind the hair)
+    hy0 = 17
+    for fx, lean, tip in ((cx + 1, 8, RED), (cx + 4, 24, BROWN)):
+        feather(kid, fx, hy0 - 4, lean + sway * 4, tip)
+    # the head: black hair parted in the middle, framing a friendly face
+    kid.ellipse(cx, hy0 - 1, 9.5, 9, BG)                          # hair
+    kid.rect(cx - 9, hy0, cx + 9, hy0 + 7, BG)
+    kid.rect(cx - 2, hy0 + 8, cx + 2, hy0 + 10, BROWN)            # neck
+    kid.ellipse(cx, hy0 + 3, 6.5, 6.5, BROWN)                     # face
+    kid.polygon([(cx - 7, hy0 - 1), (cx, hy0 + 0.5), (cx + 7, hy0 - 1), (cx + 7, hy0 - 4), (cx - 7, hy0 - 4)], BG)
+    # beaded headband: red with green beads, round the hair
+    kid.rect(cx - 9, hy0 - 4, cx + 9, hy0 - 2, RED)
+    for x in range(cx - 8, cx + 9, 3):
+        kid.set(x, hy0 - 3, GREEN)
+    for ex in (cx - 3, cx + 3):                                   # happy eyes
+        kid.rect(ex, hy0 + 2, ex, hy0 + 3, BG)
     if smile_open:
-        c.polygon([(cx - 5, cy + 9), (cx + 5, cy + 9), (cx + 3, cy + 12), (cx - 3, cy + 12)], BG)
-        c.rect(cx - 2, cy + 11, cx + 2, cy + 11, RED)
+        kid.polygon([(cx - 3, hy0 + 6), (cx + 3.5, hy0 + 6), (cx + 2, hy0 + 8), (cx - 1.5, hy0 + 8)], BG)
     else:
-        c.line(cx - 5, cy + 9, cx - 3, cy + 11, BG)
-        c.line(cx - 3, cy + 11, cx + 3, cy + 11, BG)
-        c.line(cx + 3, cy + 11, cx + 5, cy + 9, BG)
+        kid.line(cx - 3, hy0 + 6, cx - 2, hy0 + 7, BG)
+        kid.line(cx - 2, hy0 + 7, cx + 2, hy0 + 7, BG)
+        kid.line(cx + 2, hy0 + 7, cx + 3, hy0 + 6, BG)
+    # two long thick braids down over the tunic, tied at the ends
+    braid(kid, cx - 7, hy0 + 4, 40, -sway - 1, thick=2.2, plaits=BROWN)
+    braid(kid, cx + 7, hy0 + 4, 40, sway + 1, thick=2.2, plaits=BROWN)
+    edge = kid.copy()
+    edge.outline(BG, diagonal=False)
+    c.paste(edge)
+    c.paste(kid)
     return c
 
 
 def draw_indian():
     return strip([
         indian_frame(0, 0, 0, False),
-        indian_frame(-4, -12, -15, True),
-        indian_frame(4, 12, 15, True),
+        indian_frame(-2, -20, 1, True),
+        indian_frame(2, 20, 2, True),
     ])
 
 
@@ -554,7 +546,6 @@ def main():
 
     jobs = [
         ("words/mop.png", draw_mop, "activity"),
-        ("words/farm.png", draw_farm, "activity"),
         ("words/indian.png", draw_indian, "activity"),
         ("menu/arrow.png", draw_arrow, "menu"),
         ("menu/salida.png", draw_exit, "menu"),

@@ -71,10 +71,6 @@ WORDS = {
                    {"scale": (1.05, 0.93), "parts": {**parts(("5a", "6a"), rot(4, 3.5, 2.5)),
                                                       **parts((5, 6), rot(-4, 28.5, 2.5))}}],
     },
-    "salt": {
-        "emoji": "salt",
-        "frames": [STILL, {"rot": -18, "move": (-2, -3)}, {"rot": 14, "move": (2, -1)}],
-    },
     "truck": {
         "emoji": "delivery-truck", "fit": (82, 55), "offset": (-5, 0),
         "colours": {"#ff822d": RED},
@@ -87,21 +83,6 @@ WORDS = {
         "pieces": {2: [(16.45, 11.5, 27, 14.5)]},
         "frames": [STILL, {"parts": {"2a": rot(120, 16.01, 13)}, "rot": -3},
                    {"parts": {"2a": rot(240, 16.01, 13)}, "rot": 3}],
-    },
-    "milk": {
-        # A clear glass: its walls dark inside a green rim, the milk as light as the
-        # palette allows.
-        "emoji": "glass-of-milk", "colours": {"#aeddff": BLACK}, "rim": GREEN,
-        "frames": [STILL, {"rot": -10, "rot_pivot": "bottom", "move": (0, -2)},
-                   {"rot": 8, "rot_pivot": "bottom"}],
-    },
-    "egg": {
-        # "The bird is in the egg": the chick rises out of its shell.
-        "emoji": "hatching-chick",
-        "colours": {"#ff822d": RED},
-        "frames": [STILL, {"parts": parts((0, 1, 2, 3), mv(0, -2.2))},
-                   {"parts": parts((0, 1, 2, 3), rot(-10, 16, 19)), "rot": 5,
-                    "rot_pivot": "bottom"}],
     },
     "spider": {
         "emoji": "spider",
@@ -118,15 +99,6 @@ WORDS = {
         "frames": [STILL, {"parts": parts((1, 2), scale_at(0, 5.6, 1, 1.3, -14))},
                    {"parts": parts((1, 2), scale_at(0, 5.6, 1, 0.8, 12)), "move": (0, -2)}],
     },
-    "letter": {
-        "emoji": "envelope", "fit": (82, 52),
-        "frames": [STILL, {"rot": -8, "move": (-2, -2)}, {"rot": 8, "move": (2, -2)}],
-    },
-    "plane": {
-        "emoji": "small-airplane",
-        "colours": {"#f92f60": GREEN, "#cdc4d6": GREEN, "#b4acbc": GREEN, "#00a6ed": BROWN},
-        "frames": [STILL, {"move": (3, -3), "rot": -6}, {"move": (-3, 2), "rot": 6}],
-    },
     "baseball": {
         "emoji": "baseball", "fit": (88, 52),
         "frames": [STILL, {"rot": 60, "move": (0, -3)}, {"rot": 120, "move": (0, 1)}],
@@ -136,16 +108,6 @@ WORDS = {
         "colours": {"#ffb02e": RED},
         "frames": [STILL, {"parts": parts((3, 4), scale_at(15.67, 10, 0.8, 1.25, -8))},
                    {"parts": parts((3, 4), scale_at(15.67, 10, 1.15, 0.8, 10))}],
-    },
-    "jet": {
-        "emoji": "airplane", "fit": (80, 50), "offset": (-4, 3),
-        "colours": {"#00a6ed": RED, "#0084ce": RED},
-        "frames": [STILL, {"move": (4, -3)}, {"move": (8, -6)}],
-    },
-    "ice": {
-        # Cold: the ice cube shivers.
-        "emoji": "ice", "fit": (80, 52),
-        "frames": [STILL, {"move": (-3, 0), "rot": -3}, {"move": (3, 0), "rot": 3}],
     },
     "duck": {
         # The duck nods hello and flaps its wing.
@@ -158,15 +120,6 @@ WORDS = {
         "emoji": "ear-of-corn",
         "frames": [STILL, {"rot": -8, "rot_pivot": "bottomleft"},
                    {"rot": 6, "rot_pivot": "bottomleft"}],
-    },
-    "clown": {
-        "emoji": "clown-face",
-        "frames": [STILL, {"rot": -10, "move": (0, -2)}, {"rot": 10, "move": (0, -2)}],
-    },
-    "broom": {
-        # Sweeping: the brush swings about the top of the handle.
-        "emoji": "broom",
-        "frames": [STILL, {"rot": -10, "rot_pivot": (28, 3)}, {"rot": 7, "rot_pivot": (28, 3)}],
     },
     "dog": {
         # A happy hop, tail wagging.
@@ -210,12 +163,6 @@ WORDS = {
         "frames": [STILL, {"move": (0, -3), "recolour": {"#83cbff": "#f8312f"}},
                    {"scale": (1.05, 0.93), "recolour": {"#83cbff": "#fcd53f"}}],
     },
-    "dart": {
-        # The dart flies in and hits the middle.
-        "emoji": "bullseye", "fit": (84, 50), "offset": (-3, 3),
-        "frames": [STILL, {"parts": parts((2, 3, 4, 5), mv(5, -4))},
-                   {"parts": parts((2, 3, 4, 5), mv(2.5, -2))}],
-    },
     "bird": {
         # Singing: head up, beak open.
         "emoji": "bird",
@@ -224,12 +171,6 @@ WORDS = {
                            "rot": 7, "rot_pivot": "bottom"},
                    {"parts": {"0a": rot(12, 6.2, 9.4), "0b": rot(-12, 6.2, 9.4)},
                     "move": (0, -3)}],
-    },
-    "sun": {
-        "emoji": "sun-with-face",
-        "colours": {"#ff822d": RED},
-        "frames": [STILL, {"scale": (1.08, 1.08), "scale_pivot": "center", "rot": 10},
-                   {"scale": (0.92, 0.92), "scale_pivot": "center", "rot": 20}],
     },
     "ghost": {
         "emoji": "ghost", "fit": (88, 52), "offset": (0, 2),
@@ -259,12 +200,6 @@ WORDS = {
         "emoji": "school",
         "frames": [STILL, {"scale": (1.04, 0.94)}, {"move": (0, -3)}],
     },
-    "goat": {
-        # Eating grass: the goat dips its head to the ground.
-        "emoji": "goat",
-        "frames": [STILL, {"rot": -8, "rot_pivot": "bottomright"},
-                   {"rot": -4, "rot_pivot": "bottomright", "move": (-2, 0)}],
-    },
     "bed": {
         "emoji": "bed",
         "frames": [STILL, {"scale": (1.04, 0.92)}, {"move": (0, -3)}],
@@ -273,21 +208,12 @@ WORDS = {
         "emoji": "kite",
         "frames": [STILL, {"rot": -10, "move": (-2, -2)}, {"rot": 8, "move": (2, -1)}],
     },
-    "sword": {
-        "emoji": "dagger",
-        "frames": [STILL, {"rot": -20}, {"rot": 20}],
-    },
     "baby": {
         # Crying: the head shakes.
         "emoji": "baby-default",
         "colours": {**EYES},
         "no_edge": EYE_WHITES,
         "frames": [STILL, {"rot": -9, "move": (-2, 0)}, {"rot": 9, "move": (2, 0)}],
-    },
-    "fox": {
-        "emoji": "fox",
-        "colours": {"#ff822d": RED, "#ff6723": RED},
-        "frames": [STILL, {"rot": -8, "rot_pivot": "bottom"}, {"move": (0, -3)}],
     },
     "cat": {
         "emoji": "cat", "colours": {"#d3883e": RED},
@@ -300,12 +226,6 @@ WORDS = {
     "mask": {
         "emoji": "performing-arts",
         "frames": [STILL, {"rot": -8, "move": (0, -2)}, {"rot": 8}],
-    },
-    "knot": {
-        "emoji": "knot",
-        "colours": {"#1345b7": BROWN}, "no_edge": [("#00a6ed", "#1345b7")],
-        "frames": [STILL, {"scale": (1.08, 0.93), "scale_pivot": "center"},
-                   {"scale": (0.93, 1.06), "scale_pivot": "center"}],
     },
     "astronaut": {
         # Floating in space.
