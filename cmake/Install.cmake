@@ -26,6 +26,15 @@ set_target_properties(wordpal_pic_installed PROPERTIES
   OUTPUT_NAME wordpal-pic RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installed-tools)
 
 install(TARGETS wordpal wordpal_pic_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops the compilers' version notes,
+# as Debian's own packaging does; plain strip keeps them.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(exe wordpal wordpal-pic)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\")
+    endforeach()
+  endif()")
 
 get_property(data_files GLOBAL PROPERTY WORDPAL_DATA_FILES)
 install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal/data)
