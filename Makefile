@@ -4,10 +4,13 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_RELEASE ?= build-release
+BUILD_PACKAGE ?= build-package
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz build run demo test test-sanitize fuzz fuzz-ci bench clean
+.PHONY: all deps deps-test deps-fuzz deps-package build run demo test test-sanitize fuzz fuzz-ci bench install package clean
 
 all: build
 
@@ -19,6 +22,8 @@ deps-test:
 	@bash scripts/install-deps.sh build test
 deps-fuzz:
 	@bash scripts/install-deps.sh build fuzz
+deps-package:
+	@bash scripts/install-deps.sh build package
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -68,5 +73,29 @@ fuzz-ci: fuzz
 bench: build
 	$(BUILD)/wordpal_bench
 
+# `make install` builds a Release tree of its own and installs it under
+# PREFIX (and DESTDIR); it installs no Debian packages, so `sudo make install`
+# after `make` does nothing but build that tree and install.
+install:
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_RELEASE)
+
+# `make package`: the Debian package, in $(BUILD_PACKAGE)/package/, built with
+# Debian's hardening flags (no -g: the package ships stripped binaries) and
+# without the program's built-in copy of the pictures, which it installs.
+DEB_FLAGS_ENV = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
+package: deps-package
+	cmake -S . -B $(BUILD_PACKAGE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_EMBED_PICTURES=OFF -DWORDPAL_DEBIAN_CHANGELOG=ON \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS_ENV) dpkg-buildflags --get CFLAGS) $$($(DEB_FLAGS_ENV) dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS_ENV) dpkg-buildflags --get CXXFLAGS) $$($(DEB_FLAGS_ENV) dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS_ENV) dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
+	rm -f $(BUILD_PACKAGE)/package/*.deb
+	cd $(BUILD_PACKAGE) && cpack -G DEB
+	@ls $(BUILD_PACKAGE)/package/*.deb
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_RELEASE) $(BUILD_PACKAGE)

@@ -7,8 +7,11 @@
 #   build  compiler, CMake, SDL2, stb, and the libraries the test and benchmark
 #          programs are built with (`make run` builds everything)
 #   test   the tools the tests drive: a virtual display, key injection, image
-#          and sound measurement
+#          and sound measurement, and the install test's checkers of the
+#          menu entry, the AppStream metadata and the manual pages
 #   fuzz   clang and its fuzzing runtime
+#   package  what `make package` builds the Debian package with
+#          (dpkg-shlibdeps, dpkg-buildflags), and lintian to check it
 #
 # With no group it installs `build`. Safe to run again: it installs only what
 # is missing. Not root: prints the one command to run, and stops.
@@ -16,8 +19,9 @@ set -euo pipefail
 
 declare -A groups=(
   [build]="build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
-  [test]="xvfb xauth xdotool x11-apps imagemagick sox"
+  [test]="xvfb xauth xdotool x11-apps imagemagick sox desktop-file-utils appstream man-db"
   [fuzz]="clang libclang-rt-dev"
+  [package]="dpkg-dev lintian"
 )
 
 wanted=("$@")

@@ -103,6 +103,9 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
     if (name == "--help" || name == "-h") {
       flag();
       options.help = true;
+    } else if (name == "--version") {
+      flag();
+      options.version = true;
     } else if (name == "--headless") {
       flag();
       options.headless = true;
@@ -143,7 +146,7 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
     }
   }
 
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (headless_only && !options.headless) {
     throw OptionError(headless_only_name + " works only with --headless");
   }
@@ -169,6 +172,7 @@ With no options WordPal opens its window. Options:
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
   --help                this text
+  --version             the version of WordPal
 
 Exit status: the program's own (0); 2 for a bad option or script; 3 when a
 script ran out while the program waited for a key; 4 when no window can be

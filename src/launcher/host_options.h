@@ -25,6 +25,7 @@ constexpr int kNoWindowStatus = 4;  // `make run` then falls back to a scripted 
 
 struct HostOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::optional<std::string> script;  // a file name, "-" for standard input
   std::optional<std::filesystem::path> out;

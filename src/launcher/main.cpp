@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
     std::fputs(usage_text().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("wordpal %s\n", WORDPAL_VERSION);
+    return 0;
+  }
   try {
     return options.headless ? run_headless_from_options(options) : run_desktop(options);
   } catch (const std::exception& e) {

@@ -111,6 +111,14 @@ TEST(CommandLine, HelpIsStatus0) {
   EXPECT_NE(o.out.find("--headless"), std::string::npos);
 }
 
+TEST(CommandLine, VersionIsStatus0AndNothingElse) {
+  const Outcome o = run("--version");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("wordpal ") + WORDPAL_VERSION + "\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(run("--version=1").status, 2);
+}
+
 TEST(CommandLine, AScriptThatRunsOutAtAKeyWaitIsStatus3) {
   const fs::path out = out_dir("ran-out");
   const Outcome o = run("--headless --clock 09:30:00.50 --script - --out '" + out.string() + "'",

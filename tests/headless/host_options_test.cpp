@@ -104,10 +104,14 @@ TEST(HostOptions, ErrorsNameTheOption) {
   }
 }
 
-TEST(HostOptions, HelpWinsOverEverythingElseButABadOption) {
+TEST(HostOptions, HelpAndVersionWinOverEverythingElseButABadOption) {
   EXPECT_TRUE(parse({"--help", "--headless"}).help);
   EXPECT_TRUE(parse({"-h"}).help);
+  EXPECT_TRUE(parse({"--version", "--headless"}).version);
+  EXPECT_FALSE(parse({"--help"}).version);
+  EXPECT_EQ(error_of({"--version", "--bogus"}), "unknown option --bogus (see --help)");
   EXPECT_NE(usage_text().find("--headless"), std::string::npos);
+  EXPECT_NE(usage_text().find("--version"), std::string::npos);
 }
 
 TEST(DataDirectory, TheFolderBesideTheExecutableThenTheInstalledOne) {

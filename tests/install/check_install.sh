@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs a build tree into a temporary DESTDIR and checks what it installed.
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
+# Needs desktop-file-validate (desktop-file-utils), appstreamcli (appstream)
+# and man (man-db).
+set -euo pipefail
+build=$(realpath "$1") source=$(realpath "$2") version=$3 app_id=$4
+
+tmp=$(mktemp -d "$build/install-test.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+DESTDIR="$tmp/dest" cmake --install "$build" --prefix /usr > "$tmp/install.log"
+root=$tmp/dest/usr
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The picture disk's names, from the manifest the build reads.
+mapfile -t pictures < <(sed 's/#.*//' "$source/data/art/pictures.txt" | awk 'NF { print $1 }')
+[ "${#pictures[@]}" -eq 55 ] || fail "the manifest lists ${#pictures[@]} pictures, not 55"
+
+# Every file, and no other.
+{
+  printf '%s\n' bin/wordpal bin/wordpal-pic \
+    "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+    share/man/man6/wordpal.6.gz share/man/man1/wordpal-pic.1.gz \
+    share/doc/wordpal/README.md share/doc/wordpal/CREDITS.md share/doc/wordpal/copyright
+  [ -e "$build/packaging/changelog.Debian.gz" ] && echo share/doc/wordpal/changelog.Debian.gz
+  for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/wordpal.png"; done
+  for name in "${pictures[@]}"; do echo "share/wordpal/data/$name"; done
+} | sort > "$tmp/expected"
+(cd "$root" && find . -type f -printf '%P\n' | sort) > "$tmp/installed"
+diff -u "$tmp/expected" "$tmp/installed" >&2 || fail "the installed files differ from the list above"
+
+for name in "${pictures[@]}"; do
+  cmp -s "$build/data/$name" "$root/share/wordpal/data/$name" || fail "$name differs from the one pic built"
+done
+for exe in wordpal wordpal-pic; do [ -x "$root/bin/$exe" ] || fail "bin/$exe is not executable"; done
+
+# Icons: each of its size, the larger ones whole-number enlargements.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+for size in 16 32 48 64 128 256; do
+  got=$(png_size "$root/share/icons/hicolor/${size}x${size}/apps/wordpal.png")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+for size in 192 512; do
+  [ "$(png_size "$build/icons/wordpal-$size.png")" = "${size}x${size}" ] || fail "no ${size}px icon for the web page"
+done
+
+# The programs themselves.
+[ "$("$root/bin/wordpal" --version)" = "wordpal $version" ] || fail "wordpal --version"
+"$root/bin/wordpal-pic" check "$root/share/wordpal/data" > /dev/null || fail "wordpal-pic check of the installed disk"
+
+# The installed program reads the installed disk, not its built-in copy: the
+# menu's arrow replaced by the exit door shows on the menu, run from elsewhere.
+cp "$root/share/wordpal/data/SALIDA.PIC" "$root/share/wordpal/data/ARROW.PIC"
+mkdir -p "$tmp/elsewhere" "$tmp/changed-disk"
+cp "$build/data/"* "$tmp/changed-disk/"
+cp "$build/data/SALIDA.PIC" "$tmp/changed-disk/ARROW.PIC"
+menu_shot() {  # DIR_TO_RUN_IN OUT WORDPAL [OPTIONS...]: the menu's video memory
+  local dir=$1 out=$2 exe=$3
+  shift 3
+  local status=0
+  (cd "$dir" && printf 'space\nshot menu\n' | "$exe" --headless --script - --out "$out" "$@" 2> /dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "$exe $* ended with status $status, not 3 (script ran out)"
+}
+menu_shot "$tmp/elsewhere" "$tmp/installed-run" "$root/bin/wordpal"
+menu_shot "$tmp" "$tmp/changed-run" "$build/wordpal" --data "$tmp/changed-disk"
+menu_shot "$tmp" "$tmp/original-run" "$build/wordpal" --data "$build/data"
+cmp -s "$tmp/installed-run/menu.bin" "$tmp/changed-run/menu.bin" ||
+  fail "the installed program did not show the replaced picture"
+if cmp -s "$tmp/changed-run/menu.bin" "$tmp/original-run/menu.bin"; then
+  fail "the replacement picture looks like the original: the check proves nothing"
+fi
+
+# The menu entry and the metadata validate.
+desktop-file-validate "$root/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" > "$tmp/appstream.log" 2>&1 ||
+  { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate"; }
+
+# The manual pages render without a warning, and wordpal's names every option.
+for page in man6/wordpal.6.gz man1/wordpal-pic.1.gz; do
+  MANWIDTH=80 man --warnings -l "$root/share/man/$page" > "$tmp/page.txt" 2> "$tmp/page.err" || fail "man -l $page"
+  [ -s "$tmp/page.err" ] && { cat "$tmp/page.err" >&2; fail "man -l $page warns"; }
+  [ -s "$tmp/page.txt" ] || fail "man -l $page is empty"
+done
+MANWIDTH=80 man -l "$root/share/man/man6/wordpal.6.gz" > "$tmp/wordpal.txt" 2> /dev/null
+for option in $("$root/bin/wordpal" --help | grep -o -- '^  --[a-z-]*'); do
+  grep -q -- "$option" "$tmp/wordpal.txt" || fail "the manual page does not name $option"
+done
+for section in OPTIONS KEYS "EXIT STATUS" FILES; do
+  grep -q "^$section" "$tmp/wordpal.txt" || fail "the manual page has no $section section"
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
+echo "installed tree checked: ${#pictures[@]} pictures, icons, menu entry, metadata, manual pages"
