@@ -2,6 +2,8 @@
 // come out as its own RunEnding with the status the process exits with.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "headless_host.h"
 #include "kit/fake_host.h"
 #include "program_run.h"
@@ -39,9 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, ProgramRunEnds,
     testing::Values(
         EndCase{"PCjr", 0xFD, false, RunEnding::Refused, HostEndReason::UserQuit, 0},
-        EndCase{"window closed", 0xFF, false, RunEnding::HostEnded, HostEndReason::UserQuit, 0},
-        EndCase{"script ran out", 0xFF, true, RunEnding::HostEnded, HostEndReason::ScriptRanOut,
-                kScriptEndedStatus}));
+        EndCase{"window_closed", 0xFF, false, RunEnding::HostEnded, HostEndReason::UserQuit, 0},
+        EndCase{"script_ran_out", 0xFF, true, RunEnding::HostEnded, HostEndReason::ScriptRanOut,
+                kScriptEndedStatus}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
 
 TEST(ProgramRun, LeavesThePcAndStateToLookAt) {
   test::FakeHost host;
