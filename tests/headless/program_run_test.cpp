@@ -2,6 +2,7 @@
 // come out as its own RunEnding with the status the process exits with.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "headless_host.h"
@@ -20,6 +21,8 @@ struct EndCase {
   HostEndReason reason;  // when the host ended it
   int status;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
 
 class ProgramRunEnds : public testing::TestWithParam<EndCase> {};
 
