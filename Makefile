@@ -6,11 +6,12 @@ BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 BUILD_RELEASE ?= build-release
 BUILD_PACKAGE ?= build-package
+BUILD_WEB  ?= build-web
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package build run demo test test-sanitize fuzz fuzz-ci bench install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web build web serve run demo test test-sanitize fuzz fuzz-ci bench install package clean
 
 all: build
 
@@ -19,11 +20,13 @@ all: build
 deps:
 	@bash scripts/install-deps.sh build
 deps-test:
-	@bash scripts/install-deps.sh build test
+	@bash scripts/install-deps.sh build test webtest
 deps-fuzz:
 	@bash scripts/install-deps.sh build fuzz
 deps-package:
 	@bash scripts/install-deps.sh build package
+deps-web:
+	@bash scripts/install-deps.sh build web
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -41,6 +44,18 @@ run: build
 	  $(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo && \
 	  echo "Screenshots and logs of the session are in $(BUILD)/demo/"; \
 	else exit $$status; fi
+
+# The page: the native build first (its picture disk goes into the page),
+# then the program with Emscripten, then the site in $(BUILD)/web.
+web: build deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DWORDPAL_NATIVE_BUILD=$(abspath $(BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
+	bash web/build-site.sh $(BUILD_WEB) $(BUILD)/web
+
+serve: web
+	@echo "WordPal in the browser: http://127.0.0.1:8000/"
+	cd $(BUILD)/web && python3 -m http.server --bind 127.0.0.1 8000
 
 demo: build
 	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
@@ -98,4 +113,4 @@ package: deps-package
 	@ls $(BUILD_PACKAGE)/package/*.deb
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_RELEASE) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_RELEASE) $(BUILD_PACKAGE) $(BUILD_WEB)

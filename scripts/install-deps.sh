@@ -12,6 +12,9 @@
 #   fuzz   clang and its fuzzing runtime
 #   package  what `make package` builds the Debian package with
 #          (dpkg-shlibdeps, dpkg-buildflags), and lintian to check it
+#   web    Emscripten, for the page (`make web`)
+#   webtest  the browser the page's test drives, Node.js and npm; then the
+#          test's own npm packages (pinned in tests/web/package-lock.json)
 #
 # With no group it installs `build`. Safe to run again: it installs only what
 # is missing. Not root: prints the one command to run, and stops.
@@ -22,6 +25,8 @@ declare -A groups=(
   [test]="xvfb xauth xdotool x11-apps imagemagick sox desktop-file-utils appstream man-db"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
+  [web]="emscripten"
+  [webtest]="chromium nodejs"
 )
 
 wanted=("$@")
@@ -38,13 +43,29 @@ for group in "${wanted[@]}"; do
 done
 
 missing=()
+# Some Node.js packages bring npm with them; Debian's comes on its own.
+for group in "${wanted[@]}"; do
+  [ "$group" = webtest ] && ! command -v npm >/dev/null && missing+=(npm)
+done
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
 
+# The browser test's npm packages, exactly as locked.
+npm_packages() {
+  local tests_web
+  tests_web="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  for group in "${wanted[@]}"; do
+    if [ "$group" = webtest ] && [ ! -d "$tests_web/node_modules/playwright-core" ]; then
+      (cd "$tests_web" && npm ci --no-audit --no-fund)
+    fi
+  done
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages
   exit 0
 fi
 
@@ -57,3 +78,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages

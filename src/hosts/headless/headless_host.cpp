@@ -73,7 +73,7 @@ std::string clock_text(int64_t us) {
 }
 
 HeadlessHost::HeadlessHost(Script script, int64_t start_clock_us)
-    : script_(std::move(script)), clock_us_(start_clock_us) {}
+    : script_(std::move(script)), clock_(start_clock_us) {}
 
 void HeadlessHost::attach(const pc::Video& video, pc::Keyboard& keyboard) {
   video_ = &video;
@@ -97,17 +97,17 @@ void HeadlessHost::run_moment() {
         for (const pc::Keystroke& key : step.keys) keyboard_->push(key);  // a full ring drops it
         break;
       case ScriptStep::Kind::Pause:
-        pause_end_us_ = clock_us_ + step.pause_ms * 1000;
+        pause_end_us_ = clock_.now_us() + step.pause_ms * 1000;
         break;
     }
   }
 }
 
 void HeadlessHost::poll_input(int64_t us) {
-  clock_us_ += us;
+  clock_.poll(us);
   if (keyboard_->pending()) return;
   if (in_pause()) {
-    if (clock_us_ < pause_end_us_) return;
+    if (clock_.now_us() < pause_end_us_) return;
     pause_end_us_ = -1;
   }
   run_moment();
@@ -116,7 +116,7 @@ void HeadlessHost::poll_input(int64_t us) {
 void HeadlessHost::wait_for_key() {
   while (!keyboard_->pending()) {
     if (in_pause()) {
-      clock_us_ = std::max(clock_us_, pause_end_us_);
+      clock_.jump_to(pause_end_us_);
       pause_end_us_ = -1;
     }
     if (next_step_ >= script_.size()) throw HostEnded{HostEndReason::ScriptRanOut};
@@ -126,7 +126,7 @@ void HeadlessHost::wait_for_key() {
 
 void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
   tones_.emplace_back(frequency, units);
-  clock_us_ += int64_t{units} * kToneUnitUs;
+  clock_.tone(units);
 }
 
 void HeadlessHost::trace(const TraceEvent& event) {
@@ -134,7 +134,7 @@ void HeadlessHost::trace(const TraceEvent& event) {
   // only on the lines that carry it.
   const bool tone = std::holds_alternative<trace::Tone>(event);
   trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
-  trace_times_us_.push_back(clock_us_);
+  trace_times_us_.push_back(clock_.now_us());
 }
 
 }  // namespace wordpal

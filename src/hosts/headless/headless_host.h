@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "script.h"
+#include "virtual_clock.h"
 #include "host.h"
 #include "rgb.h"
 #include "video.h"
@@ -48,7 +49,6 @@
 namespace wordpal {
 
 constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;  // 10:00:00.00
-constexpr int64_t kToneUnitUs = 10'000;
 
 // A key wait with no script left ends the run with HostEnded{ScriptRanOut};
 // `wordpal --headless` then exits with this status.
@@ -77,14 +77,14 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(Script script = {}, int64_t start_clock_us = kDefaultStartClockUs);
 
   void attach(const pc::Video& video, pc::Keyboard& keyboard) override;
-  int64_t time_of_day_us() override { return clock_us_; }
-  void spend(int64_t us) override { clock_us_ += us; }
+  int64_t time_of_day_us() override { return clock_.now_us(); }
+  void spend(int64_t us) override { clock_.spend(us); }
   void poll_input(int64_t us) override;
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
 
-  int64_t clock_us() const { return clock_us_; }
+  int64_t clock_us() const { return clock_.now_us(); }
   const std::vector<std::pair<uint16_t, uint16_t>>& tones() const { return tones_; }
   const std::vector<std::string>& trace_lines() const { return trace_lines_; }
   const std::vector<int64_t>& trace_times_us() const { return trace_times_us_; }
@@ -102,7 +102,7 @@ class HeadlessHost : public Host {
 
   Script script_;
   std::size_t next_step_ = 0;
-  int64_t clock_us_;
+  VirtualClock clock_;
   int64_t pause_end_us_ = -1;  // -1: no pause
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+// The few things the web host asks of its page, written in JavaScript
+// (web/page_bridge.js). The three waits suspend the program (Asyncify) and
+// give the browser back its thread until they are over; none spins.
+
+#include <cstdint>
+
+extern "C" {
+
+// Shows a frame: `rgba` holds width x height pixels, four bytes each.
+void wp_present(const uint8_t* rgba, int width, int height);
+// The next key the page has queued: its KeyboardEvent.code is written into
+// `code` (NUL-terminated) and its modifier bits returned; -1 when none.
+int wp_next_key(char* code, int code_size);
+// The local time of day in microseconds: read once, then carried on by the
+// page's steady clock, so it never jumps back.
+double wp_wall_clock_us();
+
+// Waits `ms` milliseconds, ended early by a key; while the tab is hidden the
+// wait lasts until it is back in view.
+void wp_sleep(int ms);
+// Waits until the page holds a key (while the tab is hidden: and it is back).
+void wp_wait_key();
+// Plays a note and returns as it ends, timed by the sound's own clock (or the
+// page's clock when there is no sound). `frequency` is recorded with it.
+void wp_tone(int frequency, int divisor, int units);
+
+// The run is at a key wait (1) or going on (0), for the page and its tests.
+void wp_waiting(int waiting);
+// A queued key is about to reach the program at this moment; the screen it
+// answers has just been shown.
+void wp_moment();
+// The program ended with `status`; `text` is what its text screen holds.
+void wp_ended(int status, const char* text);
+}

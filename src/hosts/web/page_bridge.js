@@ -1,0 +1,41 @@
+// The web host's calls into the page (see page_bridge.h). `WordPalPage` is
+// the page's own object (web/page.js); the waits hand the thread back to the
+// browser through Asyncify and resume when the page's promise settles.
+mergeInto(LibraryManager.library, {
+  wp_present: function (rgba, width, height) {
+    WordPalPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  },
+  wp_next_key: function (code, size) {
+    var key = WordPalPage.nextKey();
+    if (!key) return -1;
+    stringToUTF8(key.code, code, size);
+    return key.modifiers;
+  },
+  wp_wall_clock_us: function () {
+    return WordPalPage.wallClockUs();
+  },
+  wp_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      WordPalPage.sleep(ms).then(function () { wakeUp(); });
+    });
+  },
+  wp_wait_key: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      WordPalPage.waitKey().then(function () { wakeUp(); });
+    });
+  },
+  wp_tone: function (frequency, divisor, units) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      WordPalPage.tone(frequency, divisor, units).then(function () { wakeUp(); });
+    });
+  },
+  wp_waiting: function (waiting) {
+    WordPalPage.setWaiting(waiting !== 0);
+  },
+  wp_moment: function () {
+    WordPalPage.moment();
+  },
+  wp_ended: function (status, text) {
+    WordPalPage.ended(status, UTF8ToString(text));
+  },
+});

@@ -1,0 +1,29 @@
+// Debian's chromium, headless, as the browser tests and measurements start it:
+// a fresh profile each time, and no background traffic (the machine has no
+// network to spend it on). Nothing here lifts the autoplay policy: sound
+// starts only from the Play button.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export const CHROMIUM = '/usr/bin/chromium';
+
+export async function launchBrowser() {
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch {
+    console.error('playwright-core is missing: run scripts/install-deps.sh webtest (npm ci in tests/web)');
+    process.exit(1);
+  }
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A fresh profile folder, for a persistent context.
+export function freshProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'wordpal-chromium-'));
+}
