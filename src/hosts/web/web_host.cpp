@@ -39,7 +39,8 @@ void WebHost::spend(int64_t us) {
   }
 }
 
-double WebHost::elapsed_ms() const { return wp_wall_clock_us() / 1000.0; }
+// The page's steady clock (the wall clock read once, carried on by it).
+double WebHost::page_clock_ms() const { return wp_wall_clock_us() / 1000.0; }
 
 bool WebHost::key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
 
@@ -71,9 +72,9 @@ void WebHost::poll_input(int64_t us) {
   if (poll_debt_us_ < kPollSliceUs) return;
   show();
   while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
-    const double before = elapsed_ms();
+    const double before = page_clock_ms();
     wp_sleep(static_cast<int>(poll_debt_us_ / 1000));
-    poll_debt_us_ -= static_cast<int64_t>((elapsed_ms() - before) * 1000.0);
+    poll_debt_us_ -= static_cast<int64_t>((page_clock_ms() - before) * 1000.0);
     take_keys();
   }
   // A key, or a hidden tab's long pause, leaves no debt behind.

@@ -41,7 +41,7 @@ class WebHost final : public Host {
   // types one key step per moment.
   void take_keys();
   bool key_waiting() const;
-  double elapsed_ms() const;
+  double page_clock_ms() const;
 
   std::optional<VirtualClock> virtual_clock_;
   int64_t spent_us_ = 0;
