@@ -158,12 +158,14 @@ var WordPalPage = (function () {
   }
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) {
-      if (audio && audio.state === 'running') audio.suspend();
+      heldByHiding = audio !== null && audio.state === 'running';
+      if (heldByHiding) audio.suspend();
       return;
     }
     // Back in view: the sound picks up where it stopped; notes that were due
     // meanwhile start now rather than all at once.
-    if (audio && running) audio.resume();
+    if (heldByHiding) audio.resume();
+    heldByHiding = false;
     pageNext = 0;
     const waiters = visibleWaiters;
     visibleWaiters = [];
@@ -197,6 +199,7 @@ var WordPalPage = (function () {
   let audioNext = 0;       // where the next note starts on the audio clock
   let pageNext = 0;        // the same on the page's clock, when silent
   let audioGivenUp = false;
+  let heldByHiding = false; // the sound was stopped because the tab was hidden
   let idleTimer = 0;
 
   function openAudio() {
@@ -228,8 +231,9 @@ var WordPalPage = (function () {
     return audio !== null && !audioGivenUp && audio.state === 'running';
   }
 
-  // Waits until clockNow() reaches `target` seconds. With the audio clock, a
-  // clock that does not move is given up and the rest waited on the page's.
+  // Waits until the audio clock (or the page's) reaches `target` seconds. An
+  // audio clock that stands still while it should run is given up, and the
+  // rest waited on the page's.
   function waitUntil(target, onAudio) {
     return new Promise(function (resolve) {
       let lastTime = -1, lastMoved = performance.now();
