@@ -76,13 +76,19 @@ fuzz: deps-fuzz
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (30 in CI).
+# Each fuzz target for FUZZ_SECONDS (30 in CI), with fuzz/NAME.dict as its
+# dictionary when there is one. A target's own status decides, not tail's.
 FUZZ_SECONDS ?= 30
 fuzz-ci: fuzz
 	@for t in $(BUILD_FUZZ)/fuzz_*; do \
 	  [ -x "$$t" ] || continue; \
+	  dict=fuzz/$$(basename "$$t").dict; \
+	  [ -f "$$dict" ] && dict_arg="-dict=$$dict" || dict_arg=; \
 	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  "$$t" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 2>&1 | tail -n 12 || exit 1; \
+	  log=$(BUILD_FUZZ)/$$(basename "$$t").log; \
+	  status=0; "$$t" $$dict_arg -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 >"$$log" 2>&1 || status=$$?; \
+	  tail -n 12 "$$log"; \
+	  [ $$status -eq 0 ] || { echo "$$t failed with status $$status (full log: $$log)"; exit 1; }; \
 	done
 
 bench: build

@@ -63,6 +63,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
   const bool picture_answer =
       activity == Activity::ChoosePicture || activity == Activity::AnswerQuestion;
   auto& order = p.state.word_order;
+  // A position in word_order, from 1, stepped and wrapped in 16-bit arithmetic.
   int16_t position = 0;
   bool repeat = false;
   int16_t target = 0;

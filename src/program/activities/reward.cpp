@@ -10,7 +10,7 @@ namespace wordpal {
 
 void reward(Program& p, Activity activity) {
   const PicturePlace place = picture_place(activity);
-  for (int16_t i = 0; i < static_cast<int16_t>(reward_tune.size()); ++i) {
+  for (std::size_t i = 0; i < reward_tune.size(); ++i) {
     const auto frame = static_cast<int16_t>(((i + 1) % 3) + 1);
     show_word_picture(p, place, frame);
     const Note note = reward_tune[i];

@@ -1,6 +1,7 @@
 // The caption field is text row 16, columns 9 to 28; the picture screen's
 // picture stands at (96, 60); activity 4's answer picture one blank column
-// after the answer prefix, at the top of text row 11.
+// after the answer prefix, at the top of text row 11. Places and lengths
+// are int16_t: the caption's centring divides a signed 16-bit difference.
 
 #include "activities/screen_layout.h"
 

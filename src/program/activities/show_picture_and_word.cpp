@@ -18,7 +18,7 @@ namespace wordpal {
 
 void run_show_picture_and_word(Program& p, int16_t step) {
   ProgramState& s = p.state;
-  int16_t position = 0;
+  int16_t position = 0;  // in word_order, stepped in 16-bit arithmetic
   bool started = false;
   const int16_t frame = 1;
   for (;;) {

@@ -11,7 +11,7 @@ constexpr uint8_t kPrintScreenVector = 5;
 
 }  // namespace
 
-int16_t machine_type(Program& p) {
+int machine_type(Program& p) {
   return static_cast<uint8_t>(p.pc.model_byte() - kPcjrModelByte);
 }
 

@@ -1,6 +1,8 @@
 // menu_choice is the menu's only memory: the menu after activity k starts on
 // entry k + 1, except after activity 4, where it starts on 4 again, never on
 // the exit icon. Keys other than Space and Enter are ignored in silence.
+// Entries and the arrow's line computed from them are int16_t, as the
+// menu's arithmetic is.
 
 #include "app/menu.h"
 
@@ -41,7 +43,7 @@ void draw_menu(Program& p) {
   set_colours(p, 1, 0);
   clear_screen(p);
   draw_picture(p, 40, 11, std::span<const uint8_t>(p.state.title_picture), DRAW_COPY, 1);
-  for (int16_t i = 0; i < static_cast<int16_t>(menu_items.size()); ++i) {
+  for (std::size_t i = 0; i < menu_items.size(); ++i) {
     set_cursor(p, static_cast<int16_t>(8 + 3 * i), 4);
     print_text(p, menu_items[i]);
   }

@@ -14,7 +14,7 @@
 namespace wordpal {
 namespace {
 
-constexpr int16_t kTitleBackground = 20;  // red (4) with the bright palette (16)
+constexpr int kTitleBackground = 20;  // red (4) with the bright palette (16)
 
 }  // namespace
 
@@ -27,8 +27,8 @@ void show_title_screen(Program& p) {
 
 // The count starts at the machine value rather than 0 (19999 polls on a PC,
 // 19746 on an AT), as it always has.
-void wait_on_title(Program& p, int16_t machine) {
-  int16_t counter = machine;
+void wait_on_title(Program& p, int machine) {
+  int counter = machine;
   for (;;) {
     if (key_pending(p)) return;
     if (counter >= TITLE_WAIT_POLLS) return;

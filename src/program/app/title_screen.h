@@ -7,7 +7,7 @@
 
 namespace wordpal {
 
-constexpr int16_t TITLE_WAIT_POLLS = 20000;
+constexpr int TITLE_WAIT_POLLS = 20000;
 constexpr int kTitleImageBytes = 16006;  // one 320 by 200 frame
 
 // Reads "wordpal" into a buffer of its own and draws it over the whole screen
@@ -16,6 +16,6 @@ void show_title_screen(Program& p);
 // Polls the keyboard until a key is pending or the counter, starting at
 // `machine` (the value of machine_type), has reached TITLE_WAIT_POLLS. The
 // key is not read.
-void wait_on_title(Program& p, int16_t machine);
+void wait_on_title(Program& p, int machine);
 
 }  // namespace wordpal

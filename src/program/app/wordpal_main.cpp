@@ -42,7 +42,7 @@ void load_menu_pictures(Program& p) {
 }  // namespace
 
 void wordpal_main(Program& p) {
-  const int16_t machine = machine_type(p);
+  const int machine = machine_type(p);
   if (machine == 0) refuse_pcjr(p);
 
   set_graphics_mode(p, 0);

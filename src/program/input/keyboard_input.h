@@ -8,7 +8,8 @@
 
 namespace wordpal {
 
-// The key values the prompts act on.
+// The key values the prompts act on. Key values are int16_t: a character
+// code, or 0 for an extended key, as the prompts compare them.
 constexpr int16_t kKeyEnter = 0x0D;
 constexpr int16_t kKeySpace = 0x20;
 constexpr int16_t kKeyEsc = 0x1B;

@@ -19,8 +19,8 @@ constexpr std::size_t kFirstPacket = kHeaderOffset + kHeaderBytes;
 constexpr uint8_t kRunBit = 0x80;
 constexpr int kShortestRun = 3;
 
-constexpr int16_t kLogoBackground = 7;  // light grey
-constexpr int16_t kLogoPalette = 0;
+constexpr int kLogoBackground = 7;  // light grey
+constexpr int kLogoPalette = 0;
 
 uint16_t word_at(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));

@@ -36,6 +36,7 @@ void draw_picture(Program& p, int16_t x, int16_t y,
   if (mode != DRAW_COPY && mode != DRAW_XOR) return;
   if (frame < 1 || picture.size() < kFrameHeaderBytes) return;
 
+  // The width is a signed 16-bit word: a negative width draws nothing.
   const auto width = static_cast<int16_t>(picture[0] | (picture[1] << 8));
   const uint16_t height = static_cast<uint16_t>(picture[2] | (picture[3] << 8));
   const int row_bytes = width >> 2;  // sign kept: widths below 4 give < 1

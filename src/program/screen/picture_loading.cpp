@@ -6,16 +6,16 @@
 namespace wordpal {
 namespace {
 
-constexpr int16_t kDriveA = 0;
-constexpr int16_t kDriveB = 1;
+constexpr int kDriveA = 0;
+constexpr int kDriveB = 1;
 
 }  // namespace
 
-void select_drive(Program& p, int16_t drive) {
+void select_drive(Program& p, int drive) {
   p.pc.select_disk(static_cast<uint8_t>(drive));
 }
 
-int16_t load_picture(Program& p, std::span<uint8_t> buffer, const char* name) {
+int load_picture(Program& p, std::span<uint8_t> buffer, const char* name) {
   pc::Pc& pc = p.pc;
   // Each change of drive stays in force: later loads start from it.
   int handle = pc.open_file(name);

@@ -12,7 +12,7 @@ namespace wordpal {
 // Reads at most buffer.size() bytes of file `name`; 1 on success, -1 if no
 // drive has it or the read or close fails. The rest of the buffer is left as
 // it was.
-int16_t load_picture(Program& p, std::span<uint8_t> buffer, const char* name);
-void select_drive(Program& p, int16_t drive);
+int load_picture(Program& p, std::span<uint8_t> buffer, const char* name);
+void select_drive(Program& p, int drive);
 
 }  // namespace wordpal

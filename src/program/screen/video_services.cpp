@@ -32,7 +32,7 @@ void write_char(pc::Pc& pc, char ch) {
 
 }  // namespace
 
-void set_graphics_mode(Program& p, int16_t high) {
+void set_graphics_mode(Program& p, int high) {
   pc::Pc& pc = p.pc;
   pc.set_video_mode(static_cast<uint8_t>(4 + 2 * high));
   pc.set_cursor_shape(kHiddenCursorShape);
@@ -45,7 +45,7 @@ void set_graphics_mode(Program& p, int16_t high) {
   pc.set_cursor_position(0, 0, 0);
 }
 
-void set_colours(Program& p, int16_t background, int16_t palette) {
+void set_colours(Program& p, int background, int palette) {
   p.pc.set_colour(0, static_cast<uint8_t>(background));
   p.pc.set_colour(1, static_cast<uint8_t>(palette));
 }

@@ -9,9 +9,11 @@
 
 namespace wordpal {
 
-void set_graphics_mode(Program& p, int16_t high);
-void set_colours(Program& p, int16_t background, int16_t palette);
+void set_graphics_mode(Program& p, int high);
+void set_colours(Program& p, int background, int palette);
 void clear_screen(Program& p);
+// Rows and columns are 16-bit because callers compute them in the program's
+// own 16-bit arithmetic (caption offsets, answer columns).
 void set_cursor(Program& p, int16_t row, int16_t column);
 void restore_text_mode(Program& p);
 

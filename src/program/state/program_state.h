@@ -9,6 +9,9 @@ namespace wordpal {
 
 constexpr int16_t WORD_COUNT = 50;
 
+// The globals below are int16_t on purpose: word numbers, positions in
+// word_order, sound_on's sign and the columns and menu entries computed from
+// them follow 16-bit signed arithmetic, wrap and truncation included.
 struct ProgramState {
   // A permutation of 0..49 at all times once main has filled it.
   std::array<int16_t, WORD_COUNT> word_order{};

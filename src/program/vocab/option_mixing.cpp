@@ -1,6 +1,8 @@
 // Both routines only exchange entries inside word_order, so it stays a
 // permutation, and neither moves the entry at the window's first place out
 // of the window: the quiz's target is always among its four options.
+// All of the arithmetic here is int16_t, as the mixing is defined: the
+// products wrap at 16 bits and remainders keep the sign of their dividend.
 
 #include "vocab/option_mixing.h"
 

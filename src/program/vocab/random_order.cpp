@@ -1,5 +1,6 @@
 // The clock is the only source of variety: every draw reads it afresh, so
-// draws within one DOS tick (about 55 ms) give the same number.
+// draws within one DOS tick (about 55 ms) give the same number. Word numbers
+// and the draw are int16_t: the draw's sign is part of what it gives.
 
 #include "vocab/random_order.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr uint16_t kMultiplier = 25173;
 constexpr uint16_t kIncrement = 13849;
-constexpr int16_t kMaxShuffle = 50;  // the size of the work list
+constexpr int kMaxShuffle = 50;  // the size of the work list
 constexpr int16_t kTaken = -1;
 
 }  // namespace
