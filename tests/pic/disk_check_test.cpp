@@ -79,17 +79,17 @@ TEST(DiskCheck, EachFaultIsNamed) {
       {"word over its buffer", [](auto& d) { write_picture(d, "CAT", 108, 63, 3); },
        "CAT: 5121 bytes, more than its 4932-byte buffer"},
       {"word truncated", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          bytes.pop_back();
          pic::write_bytes(d / "CAT", bytes);
        }, "CAT: truncated picture file"},
       {"frames of different sizes", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          bytes[1644 * 2 + 2] = 62;  // frame 3's height
          pic::write_bytes(d / "CAT", bytes);
        }, "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
       {"word that does not move", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          std::copy_n(bytes.begin(), 1644, bytes.begin() + 1644 * 2);  // frame 3 = frame 1
          bytes[1644 * 2 + 100] ^= 0x0F;                                // but for two pixels
          pic::write_bytes(d / "CAT", bytes);
@@ -98,7 +98,7 @@ TEST(DiskCheck, EachFaultIsNamed) {
        "WORDPAL: 8006 bytes, but it must be exactly 16006"},
       {"logo too tall", [](auto& d) { write_logo(d, 4, 193); }, "LOGO.DAT: a 4x193 frame does not fit"},
       {"logo truncated", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "LOGO.DAT");
+         auto bytes = pic_test::read_file(d / "LOGO.DAT");
          bytes.resize(bytes.size() / 2);
          pic::write_bytes(d / "LOGO.DAT", bytes);
        }, "LOGO.DAT: truncated packed logo"},

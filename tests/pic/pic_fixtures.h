@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "file_io.h"
 #include "images.h"
 
 namespace pic_test {
@@ -40,6 +41,11 @@ inline pic::PixelImage pattern(int width, int height, int seed = 0) {
     }
   }
   return image;
+}
+
+// A file a test wrote, whole.
+inline std::vector<uint8_t> read_file(const std::string& path) {
+  return pic::read_bytes(path, std::size_t{1} << 24, "a test's file");
 }
 
 struct PicRun {

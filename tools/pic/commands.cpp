@@ -89,7 +89,8 @@ int encode(const Arguments& a) {
 int decode(const Arguments& a) {
   const Screen screen = need_screen(a, "decode");
   expect_files(a, 2, "decode");
-  const DecodedPicture picture = decode_picture(read_bytes(a.files[0]), a.files[0]);
+  FileSource source(a.files[0]);
+  const DecodedPicture picture = read_picture(source);
   write_png(a.files[1], to_colours(picture.strip, screen));
   return 0;
 }
@@ -110,7 +111,8 @@ int pack(const Arguments& a, std::ostream& out) {
 
 int unpack(const Arguments& a) {
   expect_files(a, 2, "unpack-logo");
-  const std::vector<uint8_t> block = unpack_logo_strict(read_bytes(a.files[0]), a.files[0]);
+  FileSource source(a.files[0]);
+  const std::vector<uint8_t> block = read_logo(source);
   const DecodedPicture picture = decode_picture(block, a.files[0]);
   write_png(a.files[1], to_colours(picture.strip, Screen::Logo));
   return 0;

@@ -1,6 +1,5 @@
 #include "disk_layout.h"
 
-#include <cctype>
 
 namespace pic {
 
@@ -16,10 +15,37 @@ const std::vector<std::string_view>& disk_words() {
   return words;
 }
 
-std::string dos_name(std::string_view word) {
-  std::string name;
-  for (char c : word.substr(0, 8)) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+namespace {
+
+// Characters DOS refuses in a file name besides path characters and control
+// codes: wildcards, the blank, and its command line's separators.
+constexpr std::string_view kRefused = " \"*+,;<=>?[]|";
+
+std::string upper(std::string_view text) {
+  std::string out;
+  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return out;
+}
+
+}  // namespace
+
+std::string dos_name(std::string_view word) { return upper(word.substr(0, 8)); }
+
+std::optional<std::string> dos_file_name(std::string_view name) {
+  if (name.empty() || name.front() == '.') return std::nullopt;
+  if (name.find("..") != std::string_view::npos) return std::nullopt;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return std::nullopt;
+    if (kRefused.find(c) != std::string_view::npos) return std::nullopt;
+  }
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (extension.find('.') != std::string_view::npos) return std::nullopt;
+  std::string out = upper(base.substr(0, 8));
+  if (!extension.empty()) out += "." + upper(extension.substr(0, 3));
+  return out;
 }
 
 const std::vector<DiskFile>& disk_files() {

@@ -92,10 +92,11 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
   }
   const auto width = static_cast<int16_t>(word_at(file, 4));
   const int height = word_at(file, 6);
-  if (width < 4 || width % 4 != 0 || height < 1) {
+  if (width < 4 || width % 4 != 0 || height < 1 || width > kScreenWidth || height > kScreenHeight) {
     throw PicError(name + ": frame header says " + std::to_string(width) + "x" +
                    std::to_string(height) + ", not a drawable frame");
   }
+  // Within the screen, so at most 16006: no overflow.
   if (kFrameHeaderBytes + height * (width / 4) != unpacked) {
     throw PicError(name + ": frame header says " + size_text(width, height) + " (" +
                    std::to_string(kFrameHeaderBytes + height * (width / 4)) +
@@ -130,6 +131,11 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
     in += needed;
   }
   return block;
+}
+
+std::vector<uint8_t> read_logo(ByteSource& source) {
+  return unpack_logo_strict(read_at_most(source, kLogoReadLimit, "the program's read of the logo"),
+                            source.name());
 }
 
 }  // namespace pic

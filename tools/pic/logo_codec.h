@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "images.h"
 
 namespace pic {
@@ -29,5 +30,8 @@ std::vector<uint8_t> pack_logo(const PixelImage& frame, const std::string& name)
 // header that needs exactly N - 6 bytes of rows, and packets that end exactly
 // at N without running past the end of the file.
 std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std::string& name);
+// The same from a source, refused on its claimed size (more than the program
+// reads) before reading.
+std::vector<uint8_t> read_logo(ByteSource& source);
 
 }  // namespace pic

@@ -1,5 +1,7 @@
 #include "picture_file.h"
 
+#include <algorithm>
+
 #include "pic_error.h"
 
 namespace pic {
@@ -41,8 +43,12 @@ std::vector<uint8_t> encode_rows(const PixelImage& frame) {
 }
 
 PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height) {
+  const std::size_t row_bytes = static_cast<std::size_t>(std::max(width, 0) / 4);
+  if (width < 0 || height < 0 || rows.size() / std::max<std::size_t>(row_bytes, 1) < static_cast<std::size_t>(height)) {
+    throw PicError("rows of " + size_text(width, height) + " need more than the " +
+                   std::to_string(rows.size()) + " bytes given");
+  }
   PixelImage frame(width, height);
-  const int row_bytes = width / 4;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t byte = rows[static_cast<std::size_t>(y) * row_bytes + x / 4];
@@ -67,6 +73,13 @@ std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const s
     throw PicError(name + ": a frame of " + size_text(width, strip.height) +
                    " does not fit on the 320x200 screen");
   }
+  const std::uint64_t file_bytes =
+      static_cast<std::uint64_t>(frames) * (kFrameHeaderBytes + static_cast<std::uint64_t>(strip.height) * (width / 4));
+  if (file_bytes > kLargestPicture) {
+    throw PicError(name + ": " + std::to_string(frames) + " frames of " + size_text(width, strip.height) +
+                   " take " + std::to_string(file_bytes) + " bytes, more than the " +
+                   std::to_string(kLargestPicture) + " of the largest picture buffer");
+  }
   std::vector<uint8_t> out;
   for (int f = 0; f < frames; ++f) {
     put_word(out, width);
@@ -79,6 +92,10 @@ std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const s
 }
 
 DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name) {
+  if (bytes.size() > kLargestPicture) {
+    throw PicError(name + ": " + std::to_string(bytes.size()) + " bytes, more than the " +
+                   std::to_string(kLargestPicture) + " of the largest picture buffer");
+  }
   if (bytes.size() < kFrameHeaderBytes) {
     throw PicError(name + ": truncated picture file: " + std::to_string(bytes.size()) +
                    " bytes, shorter than one 6-byte frame header");
@@ -90,6 +107,11 @@ DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string&
                    " is not a positive multiple of 4");
   }
   if (height < 1) throw PicError(name + ": frame height is 0");
+  if (width > kScreenWidth || height > kScreenHeight) {
+    throw PicError(name + ": a frame of " + size_text(width, height) +
+                   " does not fit on the 320x200 screen");
+  }
+  // At most 6 + 200 * 80 bytes, and at most 16006 / 7 frames: nothing below overflows.
   const std::size_t frame_bytes = kFrameHeaderBytes + static_cast<std::size_t>(height) * (width / 4);
   if (bytes.size() % frame_bytes != 0) {
     throw PicError(name + ": truncated picture file: " + std::to_string(bytes.size()) +
@@ -101,7 +123,7 @@ DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string&
   DecodedPicture picture;
   picture.strip = PixelImage(width * frames, height);
   for (int f = 0; f < frames; ++f) {
-    const std::size_t start = f * frame_bytes;
+    const std::size_t start = static_cast<std::size_t>(f) * frame_bytes;
     picture.headers.push_back({static_cast<int16_t>(word_at(bytes, start)),
                                word_at(bytes, start + 2), word_at(bytes, start + 4)});
     const PixelImage frame =
@@ -111,6 +133,10 @@ DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string&
     }
   }
   return picture;
+}
+
+DecodedPicture read_picture(ByteSource& source) {
+  return decode_picture(read_at_most(source, kLargestPicture, "the largest picture buffer"), source.name());
 }
 
 }  // namespace pic

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// Far beyond any picture of a 320x200 screen, small enough that a hostile
-// header cannot make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
-
 void append_bytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -39,14 +35,16 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
       !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
     throw PicError(name + ": not a PNG file");
   }
-  if (bytes.size() > 0x7FFFFFFF) throw PicError(name + ": PNG file too large");
+  if (bytes.size() > kPngReadLimit) throw PicError(name + ": PNG file too large");
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     throw PicError(name + ": unreadable PNG (" + stbi_failure_reason() + ")");
   }
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+  // The header's size, before a byte is decoded.
+  if (w <= 0 || h <= 0 || w > kMaxPngWidth || h > kMaxPngHeight || long{w} * h > kMaxPngPixels) {
     throw PicError(name + ": PNG of " + std::to_string(w) + "x" + std::to_string(h) +
-                   " pixels is far too large for a picture");
+                   " pixels is larger than any picture (at most " + std::to_string(kMaxPngHeight) +
+                   " rows and " + std::to_string(kMaxPngPixels) + " pixels)");
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
@@ -61,8 +59,13 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
   return image;
 }
 
+ColourImage read_png(ByteSource& source) {
+  return decode_png(read_at_most(source, kPngReadLimit, "a picture's PNG"), source.name());
+}
+
 ColourImage read_png(const std::filesystem::path& path) {
-  return decode_png(read_bytes(path), path.string());
+  FileSource source(path);
+  return read_png(source);
 }
 
 void write_png(const std::filesystem::path& path, const ColourImage& image) {
