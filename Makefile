@@ -61,13 +61,17 @@ fuzz: deps-fuzz
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (30 in CI).
+# Each fuzz target for FUZZ_SECONDS (30 in CI), on a corpus kept in the
+# build folder and started from the target's seeds where it has some.
 FUZZ_SECONDS ?= 30
 fuzz-ci: fuzz
 	@for t in $(BUILD_FUZZ)/fuzz_*; do \
 	  [ -x "$$t" ] || continue; \
+	  name=$$(basename "$$t"); corpus=$(BUILD_FUZZ)/corpus/$$name; mkdir -p "$$corpus"; \
+	  seeds=tools/pic/fuzz/seeds/$${name#fuzz_pic_}; \
+	  if [ -d "$$seeds" ]; then cp -n "$$seeds"/* "$$corpus"/; fi; \
 	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  "$$t" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 2>&1 | tail -n 12 || exit 1; \
+	  "$$t" "$$corpus" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 2>&1 | tail -n 12 || exit 1; \
 	done
 
 bench: build

@@ -73,15 +73,18 @@ std::size_t FileSource::read(std::span<uint8_t> into) {
 }
 
 MemorySource::MemorySource(std::span<const uint8_t> bytes, std::uint64_t claimed, std::string name)
-    : bytes_(bytes), claimed_(std::max<std::uint64_t>(claimed, bytes.size())), name_(std::move(name)) {}
+    : bytes_(bytes),
+      claimed_(claimed),
+      end_(std::max<std::uint64_t>(claimed, bytes.size())),
+      name_(std::move(name)) {}
 
 std::size_t MemorySource::read(std::span<uint8_t> into) {
-  const std::uint64_t left = claimed_ - at_;
+  const std::uint64_t left = end_ - at_;
   const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), left));
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t at = at_ + i;
-    into[i] = at < bytes_.size() ? bytes_[static_cast<std::size_t>(at)] : 0;
-  }
+  const std::size_t given =
+      at_ < bytes_.size() ? std::min(n, bytes_.size() - static_cast<std::size_t>(at_)) : 0;
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), given, into.begin());
+  std::fill_n(into.begin() + static_cast<std::ptrdiff_t>(given), n - given, uint8_t{0});
   at_ += n;
   return n;
 }
@@ -92,10 +95,17 @@ std::vector<uint8_t> read_at_most(ByteSource& source, std::size_t limit, const s
                    " bytes of " + what);
   };
   if (source.claimed_size() > limit) refuse(size_text(source.claimed_size()));
-  // One byte more than the limit tells a file that grew past it.
-  std::vector<uint8_t> bytes(limit + 1);
+  // One byte more than the limit tells a file that grew past it (or claimed
+  // nothing, as a FIFO does). The buffer starts at the claimed size and grows
+  // only as bytes come.
+  const std::size_t most = limit + 1;
+  std::vector<uint8_t> bytes(std::min<std::size_t>(static_cast<std::size_t>(source.claimed_size()) + 1, most));
   std::size_t have = 0;
-  while (have < bytes.size()) {
+  for (;;) {
+    if (have == bytes.size()) {
+      if (bytes.size() == most) break;
+      bytes.resize(std::min(most, std::max<std::size_t>(2 * bytes.size(), 4096)));
+    }
     const std::size_t n = source.read(std::span(bytes).subspan(have));
     if (n == 0) break;
     have += n;

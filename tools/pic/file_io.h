@@ -49,7 +49,9 @@ class FileSource final : public ByteSource {
 };
 
 // Bytes in memory that may claim any size: a 2 GB file without 2 GB. Past the
-// bytes given, it yields zeros up to the claimed size, as a sparse file does.
+// bytes given, it yields zeros up to the claimed size, as a sparse file does;
+// claiming less than it holds, it still yields them all, as a FIFO or a file
+// that grows does.
 class MemorySource final : public ByteSource {
  public:
   MemorySource(std::span<const uint8_t> bytes, std::uint64_t claimed, std::string name);
@@ -61,6 +63,7 @@ class MemorySource final : public ByteSource {
  private:
   std::span<const uint8_t> bytes_;
   std::uint64_t claimed_;
+  std::uint64_t end_;
   std::uint64_t at_ = 0;
   std::string name_;
 };

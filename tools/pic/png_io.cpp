@@ -89,9 +89,9 @@ PixelImage to_pixel_values(const ColourImage& image, Screen screen, const std::s
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const uint32_t argb = image.at(x, y);
-      const std::string where = name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      auto where = [&] { return name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
       if ((argb >> 24) != 0xFF) {
-        throw PicError(where + " is not opaque (colour " + hex_colour(argb) + ", alpha " +
+        throw PicError(where() + " is not opaque (colour " + hex_colour(argb) + ", alpha " +
                        std::to_string(argb >> 24) + "); pictures have no transparency");
       }
       int value = -1;
@@ -99,7 +99,7 @@ PixelImage to_pixel_values(const ColourImage& image, Screen screen, const std::s
         if ((argb & 0xFFFFFF) == colours[static_cast<std::size_t>(v)]) value = v;
       }
       if (value < 0) {
-        throw PicError(where + " has colour " + hex_colour(argb) + ", not one of the " +
+        throw PicError(where() + " has colour " + hex_colour(argb) + ", not one of the " +
                        std::string(screen_name(screen)) + " screen's colours " +
                        describe_colours(screen));
       }
