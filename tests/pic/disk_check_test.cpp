@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "disk_check.h"
@@ -104,6 +107,29 @@ TEST(DiskCheck, EachFaultIsNamed) {
        }, "LOGO.DAT: truncated packed logo"},
       {"two names for one file", [](auto& d) { write_picture(d, "Fox", 104, 63, 3); },
        "FOX: two files by that name"},
+      // What the program does not see, though a file by the name is there.
+      {"word as a link", [](auto& d) {
+         std::filesystem::rename(d / "CAT", d / "cat.bak");
+         std::filesystem::create_symlink("cat.bak", d / "CAT");
+       }, "CAT: CAT is a link; the program does not follow links"},
+      {"arrow as a link to nowhere", [](auto& d) {
+         std::filesystem::remove(d / "Arrow.pic");
+         std::filesystem::create_symlink("nowhere", d / "arrow.pic");
+       }, "ARROW.PIC: arrow.pic is a link"},
+      {"word as a folder", [](auto& d) {
+         std::filesystem::remove(d / "CAT");
+         std::filesystem::create_directory(d / "CAT");
+       }, "CAT: CAT is not a regular file"},
+      {"word as a FIFO", [](auto& d) {
+         std::filesystem::remove(d / "CAT");
+         ::mkfifo((d / "CAT").c_str(), 0644);
+       }, "CAT: CAT is not a regular file"},
+      {"word under its long name", [](auto& d) {
+         std::filesystem::rename(d / "flashlig", d / "flashlight");
+       }, "FLASHLIG: flashlight is not an 8.3 name; the program opens only a file named FLASHLIG"},
+      {"word over its buffer by gigabytes", [](auto& d) {
+         std::filesystem::resize_file(d / "CAT", 3ull << 30);
+       }, "CAT: 3221225472 bytes, more than its 4932-byte buffer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +140,28 @@ TEST(DiskCheck, EachFaultIsNamed) {
     ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
     EXPECT_NE(result.problems[0].find(c.message), std::string::npos) << result.problems[0];
   }
+}
+
+TEST(DiskCheck, ALinkBesideTheFileTheProgramReadsIsHarmless) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  std::filesystem::create_symlink("nowhere", dir / "cat");
+  std::filesystem::create_directory(dir / "fox");
+  const pic::CheckResult result = pic::check_disk(dir.path());
+  EXPECT_TRUE(result.problems.empty()) << testing::PrintToString(result.problems);
+}
+
+TEST(DiskCheck, AnUnreadableFileIsNamed) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  ASSERT_EQ(::chmod((dir / "CAT").c_str(), 0), 0);
+  if (::access((dir / "CAT").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not stop this user";
+  const pic::CheckResult result = pic::check_disk(dir.path());
+  ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
+  EXPECT_NE(result.problems[0].find("CAT: cannot open for reading (Permission denied); the program would "
+                                    "take it for missing"),
+            std::string::npos)
+      << result.problems[0];
 }
 
 TEST(DiskCheck, CommandReportsEveryProblemAndFails) {

@@ -18,7 +18,7 @@ std::string system_error_text(int error) { return std::strerror(error); }
 std::string size_text(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 // Writes all of `bytes` to `fd`, retrying short writes; the errno on failure.
-int write_all(int fd, std::span<const uint8_t> bytes, WriteCall write_call) {
+int write_all(int fd, std::span<const uint8_t> bytes, const WriteCall& write_call) {
   while (!bytes.empty()) {
     const ssize_t n = write_call(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -122,8 +122,8 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path, std::size_t l
 }
 
 void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                 WriteCall write_call) {
-  if (write_call == nullptr) write_call = system_write;
+                 const WriteCall& given_write) {
+  const WriteCall write_call = given_write ? given_write : WriteCall(system_write);
   const std::string name = path.string();
   auto fail = [&](const std::string& what, int error) {
     throw PicError(name + ": " + what + " (" + system_error_text(error) + ")");

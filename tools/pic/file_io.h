@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -75,13 +76,13 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path, std::size_t l
                                 const std::string& what);
 
 // The system call that writes; tests hand in one that fails.
-using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
 // Writes to a temporary file beside `path` and renames it into place only
 // when every byte is on disk: a full disk leaves no truncated output, and the
 // old file, if any, as it was. A path that is not a regular file (a device, a
 // FIFO) is written to directly.
 void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                 WriteCall write_call = nullptr);
+                 const WriteCall& write_call = {});
 
 }  // namespace pic
