@@ -52,6 +52,14 @@ std::vector<uint8_t> padded(std::vector<uint8_t> bytes, std::size_t size) {
   return bytes;
 }
 
+// `png` with a chunk of `type` claiming `length` bytes, none of them there.
+std::vector<uint8_t> with_chunk(std::vector<uint8_t> png, const char* type, uint32_t length) {
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(length >> shift));
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), 8, 0);
+  return png;
+}
+
 const std::vector<uint8_t> kScreenWide = words({0x7FFC, 1, 0});         // width*frames overflowed int
 const std::vector<uint8_t> kScreenWideTall = words({0x7FFC, 0xFFFF, 0});  // 18.9 GB of pixels
 
@@ -129,6 +137,10 @@ TEST(HostileInput, ReadersStopAtTheirLimitWhateverTheSourceClaims) {
        "not a drawable frame"},
       {"PNG header beyond any picture", png, png_head(321, 200), 0, 41, "PNG of 321x200 pixels"},
       {"PNG header of a 64001-pixel strip", png, png_head(64001, 1), 0, 41, "PNG of 64001x1 pixels"},
+      // stb would grow its buffer to a chunk's claimed length first.
+      {"PNG chunk claiming 2 GB", png, with_chunk(png_head(8, 1), "IDAT", 0x7FFFFFF0), 0, 49,
+       "the chunk at byte 33 claims 2147483632 bytes, more than the file holds"},
+      {"PNG without its end", png, with_chunk(png_head(8, 1), "IDAT", 0), 0, 49, "without its IEND chunk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

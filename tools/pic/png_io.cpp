@@ -28,6 +28,30 @@ std::string hex_colour(uint32_t argb) {
   return text;
 }
 
+// stb trusts a chunk's length and grows its buffer to hold the chunk before
+// it finds the bytes are not there (2 GB for a file of 137 bytes): every
+// chunk up to IEND must lie within the file before stb sees it.
+void check_chunks(std::span<const uint8_t> bytes, const std::string& name) {
+  constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+  std::size_t at = kPngSignature.size();
+  for (;;) {
+    if (bytes.size() - at < kChunkFrame) {
+      throw PicError(name + ": truncated PNG: it ends at byte " + std::to_string(bytes.size()) +
+                     " without its IEND chunk");
+    }
+    const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                            (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length > bytes.size() - at - kChunkFrame) {
+      throw PicError(name + ": broken PNG: the chunk at byte " + std::to_string(at) + " claims " +
+                     std::to_string(length) + " bytes, more than the file holds");
+    }
+    const bool last = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND");
+    at += kChunkFrame + length;
+    if (last) return;
+  }
+}
+
 }  // namespace
 
 ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) {
@@ -46,6 +70,7 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
                    " pixels is larger than any picture (at most " + std::to_string(kMaxPngHeight) +
                    " rows and " + std::to_string(kMaxPngPixels) + " pixels)");
   }
+  check_chunks(bytes, name);
   std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
       stbi_image_free);
