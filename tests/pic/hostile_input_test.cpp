@@ -231,6 +231,15 @@ TEST(HostileInput, AFullDiskLeavesTheOldFileAndNoPartOfTheNew) {
   }
 }
 
+TEST(HostileInput, WritingThroughALinkReplacesTheFileItNames) {
+  ScratchDir dir;
+  pic::write_bytes(dir / "real", std::vector<uint8_t>{'o', 'l', 'd'});
+  std::filesystem::create_symlink("real", dir / "link");
+  pic::write_bytes(dir / "link", std::vector<uint8_t>{'n', 'e', 'w'});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(pic_test::read_file(dir / "real"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
 TEST(HostileInput, WritingToAFullDeviceIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ScratchDir dir;

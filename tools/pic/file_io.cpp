@@ -121,10 +121,17 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path, std::size_t l
   return read_at_most(source, limit, what);
 }
 
-void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_t> bytes,
                  const WriteCall& given_write) {
   const WriteCall write_call = given_write ? given_write : WriteCall(system_write);
-  const std::string name = path.string();
+  const std::string name = given_path.string();
+  // Through a link, the file it names is replaced, not the link.
+  struct stat link {};
+  std::error_code link_error;
+  const std::filesystem::path path = ::lstat(given_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+                                         ? std::filesystem::weakly_canonical(given_path, link_error)
+                                         : given_path;
+  if (link_error) throw PicError(name + ": cannot follow the link (" + link_error.message() + ")");
   auto fail = [&](const std::string& what, int error) {
     throw PicError(name + ": " + what + " (" + system_error_text(error) + ")");
   };
