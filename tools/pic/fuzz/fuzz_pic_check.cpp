@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One scratch folder for the whole fuzzing process, emptied before each input.
+void remove_scratch_folder();
+
+// One scratch folder for the whole fuzzing process, emptied before each input
+// and removed at exit.
 const fs::path& scratch_folder() {
   static const fs::path folder = [] {
     const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -31,7 +34,15 @@ const fs::path& scratch_folder() {
     if (::mkdtemp(name.data()) == nullptr) std::abort();
     return fs::path(name);
   }();
+  // Registered after the folder is made, so it runs before the path is gone.
+  static const bool removed_at_exit = std::atexit(remove_scratch_folder) == 0;
+  (void)removed_at_exit;
   return folder;
+}
+
+void remove_scratch_folder() {
+  std::error_code ignored;
+  fs::remove_all(scratch_folder(), ignored);
 }
 
 class Reader {
