@@ -99,13 +99,14 @@ int pack(const Arguments& a, std::ostream& out) {
   expect_files(a, 2, "pack-logo");
   const PixelImage frame = to_pixel_values(read_png(a.files[0]), Screen::Logo, a.files[0]);
   const std::vector<uint8_t> file = pack_logo(frame, a.files[0]);
-  if (file.size() > static_cast<std::size_t>(kLogoReadLimit)) {
+  if (file.size() > static_cast<std::size_t>(wordpal::LOGO_READ_LIMIT)) {
     throw PicError(a.files[0] + ": packs to " + std::to_string(file.size()) +
-                   " bytes, more than the 9500 the program reads; use larger flat areas");
+                   " bytes, more than the " + std::to_string(wordpal::LOGO_READ_LIMIT) +
+                   " the program reads; use larger flat areas");
   }
   write_bytes(a.files[1], file);
   out << "pic pack-logo: " << a.files[0] << " (" << size_text(frame.width, frame.height)
-      << ") packed to " << file.size() << " bytes of 9500\n";
+      << ") packed to " << file.size() << " bytes of " << wordpal::LOGO_READ_LIMIT << "\n";
   return 0;
 }
 

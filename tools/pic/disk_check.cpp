@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "dos_names.h"
 #include "file_io.h"
 #include "logo_codec.h"
 #include "pic_error.h"
@@ -23,7 +24,8 @@ bool check_size(const DiskFile& file, std::uint64_t bytes, std::vector<std::stri
   const auto limit = static_cast<std::uint64_t>(file.max_bytes);
   if (file.fills_buffer && bytes != limit) {
     problems.push_back(file.dos_name + ": " + std::to_string(bytes) + " bytes, but it must be exactly " +
-                       std::to_string(file.max_bytes) + " (one " + size_text(320, 200) + " frame)");
+                       std::to_string(file.max_bytes) + " (one " +
+                       size_text(wordpal::kScreenWidth, wordpal::kScreenHeight) + " frame)");
     return false;
   }
   if (bytes > limit) {
@@ -99,7 +101,7 @@ std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path
   for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) throw PicError(dir.string() + ": cannot read the directory (" + ec.message() + ")");
     const std::string own = it->path().filename().string();
-    const std::optional<std::string> name = dos_file_name(own);
+    const std::optional<std::string> name = wordpal::dos_file_name(own);
     if (!name) continue;  // DOS refuses the name: nothing the program asks for
     std::error_code status_error;
     const auto type = it->symlink_status(status_error).type();
@@ -171,7 +173,8 @@ CheckResult check_disk(const std::filesystem::path& dir) {
   }
   result.summary = "pic check: all " + std::to_string(disk_files().size()) + " files of " +
                    dir.string() + " are in order (" + std::to_string(total) +
-                   " bytes; logo.dat packed to " + std::to_string(logo_bytes) + " of 9500)";
+                   " bytes; logo.dat packed to " + std::to_string(logo_bytes) + " of " +
+                   std::to_string(wordpal::LOGO_READ_LIMIT) + ")";
   return result;
 }
 

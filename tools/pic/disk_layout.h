@@ -3,7 +3,6 @@
 // the buffer it is read into, the screen it is shown on and the room it has
 // at every place it is drawn.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +40,6 @@ const std::vector<std::string_view>& disk_words();
 // A word's file name under DOS: upper case, at most 8 characters.
 std::string dos_name(std::string_view word);
 
-// The DOS name a host file name stands for (upper case, 8 + 3 characters
-// kept), or nothing for a name DOS refuses. The program sees a host file only
-// when its name already is that DOS name: "flashlight" is not FLASHLIG.
-std::optional<std::string> dos_file_name(std::string_view name);
 
 // All 55 files: the menu pictures, the title image, the logo, the words.
 const std::vector<DiskFile>& disk_files();

@@ -11,11 +11,9 @@
 
 #include "file_io.h"
 #include "images.h"
+#include "picture_buffers.h"
 
 namespace pic {
-
-constexpr int kLogoReadLimit = 9500;      // the program reads no more of the file
-constexpr int kLogoMaxUnpacked = 16006;   // one full-screen frame
 
 // The shortest packet sequence for `data` (dynamic programming over every
 // choice of runs and literals), packets may cross row ends.

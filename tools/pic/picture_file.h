@@ -10,20 +10,12 @@
 
 #include "file_io.h"
 #include "images.h"
+#include "picture_buffers.h"
+#include "picture_frame.h"
 
 namespace pic {
 
-constexpr int kFrameHeaderBytes = 6;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-// The largest buffer the program reads a picture into: one 320x200 frame.
-constexpr int kLargestPicture = 16006;
-
-struct FrameHeader {
-  int width = 0;   // signed 16-bit in the file
-  int height = 0;  // unsigned 16-bit in the file
-  int reserved = 0;
-};
+using wordpal::FrameHeader;
 
 struct DecodedPicture {
   std::vector<FrameHeader> headers;  // one per frame, as stored

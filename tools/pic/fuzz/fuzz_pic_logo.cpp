@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again != block) std::abort();
   } catch (const pic::PicError&) {
   }
-  pic_fuzz::expect_read_within(source, pic::kLogoReadLimit);
+  pic_fuzz::expect_read_within(source, wordpal::LOGO_READ_LIMIT);
   return 0;
 }

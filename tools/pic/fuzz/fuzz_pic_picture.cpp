@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const pic::DecodedPicture picture = pic::read_picture(source);
     const int w = picture.frame_width(), h = picture.frame_height(), frames = picture.frames();
-    if (w < 4 || w > pic::kScreenWidth || h < 1 || h > pic::kScreenHeight || frames < 1) std::abort();
+    if (w < 4 || w > wordpal::kScreenWidth || h < 1 || h > wordpal::kScreenHeight || frames < 1) std::abort();
     if (picture.strip.width != w * frames || picture.strip.height != h) std::abort();
     const std::vector<uint8_t> again = pic::encode_picture(picture.strip, frames, "fuzz");
     if (pic::decode_picture(again, "again").strip.values != picture.strip.values) std::abort();
   } catch (const pic::PicError&) {
   }
-  pic_fuzz::expect_read_within(source, pic::kLargestPicture);
+  pic_fuzz::expect_read_within(source, wordpal::kLargestPictureBytes);
   return 0;
 }
