@@ -3,25 +3,23 @@
 #include <cstdio>
 
 #include "cga_colours.h"
+#include "screen_colours.h"
 
 namespace pic {
 namespace {
 
-// The background value and palette the program sets for each screen: black,
-// blue, red with the bright palette (bit 4), light grey; palette 0 (green,
-// red, brown) everywhere.
+// Each screen's colours as the program sets them.
 struct ScreenInfo {
   Screen screen;
   std::string_view name;
-  uint8_t background;
-  uint8_t palette;
+  wordpal::ScreenColours colours;
 };
 
 constexpr std::array<ScreenInfo, 4> kScreens = {{
-    {Screen::Activity, "activity", 0, 0},
-    {Screen::Menu, "menu", 1, 0},
-    {Screen::Title, "title", 0x14, 0},
-    {Screen::Logo, "logo", 7, 0},
+    {Screen::Activity, "activity", wordpal::kActivityColours},
+    {Screen::Menu, "menu", wordpal::kMenuColours},
+    {Screen::Title, "title", wordpal::kTitleColours},
+    {Screen::Logo, "logo", wordpal::kLogoColours},
 }};
 
 const ScreenInfo& info(Screen screen) { return kScreens[static_cast<std::size_t>(screen)]; }
@@ -29,9 +27,12 @@ const ScreenInfo& info(Screen screen) { return kScreens[static_cast<std::size_t>
 }  // namespace
 
 Palette screen_colours(Screen screen) {
-  const ScreenInfo& s = info(screen);
+  const wordpal::ScreenColours& set = info(screen).colours;
   Palette colours{};
-  for (int v = 0; v < 4; ++v) colours[static_cast<std::size_t>(v)] = wordpal::mode4_colour(s.background, s.palette, v);
+  for (int v = 0; v < 4; ++v) {
+    colours[static_cast<std::size_t>(v)] = wordpal::mode4_colour(static_cast<uint8_t>(set.background),
+                                                                 static_cast<uint8_t>(set.palette), v);
+  }
   return colours;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "picture_frame.h"
+#include "screen_colours.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
 
@@ -20,8 +21,6 @@ constexpr std::size_t kFirstPacket = kHeaderOffset + kHeaderBytes;
 constexpr uint8_t kRunBit = 0x80;
 constexpr int kShortestRun = 3;
 
-constexpr int16_t kLogoBackground = 7;  // light grey
-constexpr int16_t kLogoPalette = 0;
 
 uint16_t word_at(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -84,7 +83,7 @@ void show_logo(Program& p, const char* name, int16_t x, int16_t y, DrawMode mode
   }
   // Light grey comes after the unpacking and before any drawing, and also
   // when there is no logo, so the intro looks the same apart from it.
-  set_colours(p, kLogoBackground, kLogoPalette);
+  set_colours(p, kLogoColours.background, kLogoColours.palette);
   if (!block.empty()) draw_picture(p, x, y, block, mode, 1);
 }
 
