@@ -13,15 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dos_names.h"
+
 namespace wordpal::pc {
 
-// The name DOS would look for: upper case, at most 8 characters before an
-// optional dot and 3 after it, further characters ignored ("flashlight" gives
-// "FLASHLIG", "arrow.pic" gives "ARROW.PIC"). Nothing for an empty name, or
-// one holding a path separator, a drive letter, "..", or a control character;
-// nor for a leading dot, a second dot, a blank, a wildcard or another
-// character DOS refuses in names ("+,;<=>[]|).
-std::optional<std::string> dos_file_name(std::string_view name);
+// The name DOS would look for ("flashlight" gives "FLASHLIG", "arrow.pic"
+// gives "ARROW.PIC"), or nothing for a name DOS refuses.
+using wordpal::dos_file_name;
 
 class DiskFile {
  public:

@@ -9,11 +9,6 @@
 namespace wordpal::pc {
 namespace {
 
-constexpr std::array<uint32_t, 16> kCga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 constexpr int kRows = 25;
 
 // Every byte value of a graphics line decoded once per frame into its
@@ -40,7 +35,7 @@ void render_mode4(const Video& video, Screen& out) {
 // Mode 6 shows pixel 1 in the colour chosen by bits 0-3 of the background
 // value (white after the mode set) and pixel 0 in black.
 void render_mode6(const Video& video, Screen& out) {
-  const uint32_t colours[2] = {kCga[0], kCga[video.background() & 15]};
+  const uint32_t colours[2] = {cga_colour(0), cga_colour(video.background())};
   // Built one nibble at a time: a byte is two halves of 4 pixels.
   std::array<std::array<uint32_t, 4>, 16> table;
   for (int n = 0; n < 16; ++n)
@@ -68,8 +63,8 @@ void render_text(const Video& video, Screen& out) {
     for (int column = 0; column < 80; ++column) {
       const uint8_t ch = memory[(row * 80 + column) * 2];
       const uint8_t attribute = memory[(row * 80 + column) * 2 + 1];
-      const uint32_t fg = kCga[attribute & 15];
-      const uint32_t bg = kCga[(attribute >> 4) & 7];
+      const uint32_t fg = cga_colour(attribute & 15);
+      const uint32_t bg = cga_colour((attribute >> 4) & 7);
       const Glyph& g = glyph(ch);
       for (int line = 0; line < 8; ++line) {
         uint32_t* dst = &out.pixels[(row * 8 + line) * width + column * 8];
@@ -80,17 +75,6 @@ void render_text(const Video& video, Screen& out) {
 }
 
 }  // namespace
-
-uint32_t cga_colour(int index) { return kCga[index & 15]; }
-
-uint32_t mode4_colour(uint8_t background, uint8_t palette, int v) {
-  v &= 3;
-  if (v == 0) return kCga[background & 15];
-  const int bright = (background & 0x10) ? 8 : 0;
-  // Palette 0: green, red, brown; palette 1: cyan, magenta, light grey.
-  const int base = (palette & 1) ? 1 : 0;
-  return kCga[(2 * v + base) + bright];
-}
 
 void render_screen(const Video& video, Screen& out) {
   out.width = video.mode() == 4 ? 320 : 640;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "cga_colours.h"
+
 namespace wordpal::pc {
 
 class Video;
 
-// One of the 16 standard CGA colours as 0xRRGGBB (colour 6 is brown).
-uint32_t cga_colour(int index);
+using wordpal::cga_colour;
+using wordpal::mode4_colour;
 
 // Pixels as 0xRRGGBB, row by row. Mode 4: 320x200. Mode 6: 640x200, pixel 0
 // black and pixel 1 the colour of background bits 0-3 (white after the mode
@@ -25,10 +27,5 @@ struct Screen {
 // Reuses `out`'s storage.
 void render_screen(const Video& video, Screen& out);
 Screen render_screen(const Video& video);
-
-// The colour pixel value v (0-3) shows in mode 4 with this background value
-// and palette: 0 is the background colour, 1-3 the palette's colours, bright
-// when bit 4 of the background value is set.
-uint32_t mode4_colour(uint8_t background, uint8_t palette, int v);
 
 }  // namespace wordpal::pc

@@ -85,15 +85,18 @@ TEST(Commands, SheetShowsEveryFileAndNamesTheMissing) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("CAT: missing"), std::string::npos);
   EXPECT_EQ(result.err.find("FOX"), std::string::npos);
-  const pic::ColourImage sheet = pic::read_png(dir / "sheet.png");
-  EXPECT_GE(sheet.width, 3 * 2 * 312);
+  // The sheet is larger than any picture pic reads: its width from the PNG's header.
+  const std::vector<uint8_t> png = pic_test::read_file(dir / "sheet.png");
+  ASSERT_GT(png.size(), 24u);
+  const uint32_t width = (uint32_t{png[16]} << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+  EXPECT_GE(width, 3u * 2 * 312);
 }
 
 TEST(Commands, EmbedListsFilesByUpperCaseName) {
   ScratchDir dir;
   pic::write_bytes(dir / "flashlig", std::vector<uint8_t>{0x00, 0x7F, 0xFF});
   ASSERT_EQ(run({"embed", dir / "out.cpp", dir / "flashlig"}).status, 0);
-  const std::vector<uint8_t> bytes = pic::read_bytes(dir / "out.cpp");
+  const std::vector<uint8_t> bytes = pic_test::read_file(dir / "out.cpp");
   const std::string source(bytes.begin(), bytes.end());
   EXPECT_NE(source.find("\"\\x00\\x7F\\xFF\""), std::string::npos) << source;
   EXPECT_NE(source.find("{\"FLASHLIG\", kFile0, 3}"), std::string::npos) << source;

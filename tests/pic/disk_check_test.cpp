@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "disk_check.h"
@@ -79,17 +82,17 @@ TEST(DiskCheck, EachFaultIsNamed) {
       {"word over its buffer", [](auto& d) { write_picture(d, "CAT", 108, 63, 3); },
        "CAT: 5121 bytes, more than its 4932-byte buffer"},
       {"word truncated", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          bytes.pop_back();
          pic::write_bytes(d / "CAT", bytes);
        }, "CAT: truncated picture file"},
       {"frames of different sizes", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          bytes[1644 * 2 + 2] = 62;  // frame 3's height
          pic::write_bytes(d / "CAT", bytes);
        }, "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
       {"word that does not move", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "CAT");
+         auto bytes = pic_test::read_file(d / "CAT");
          std::copy_n(bytes.begin(), 1644, bytes.begin() + 1644 * 2);  // frame 3 = frame 1
          bytes[1644 * 2 + 100] ^= 0x0F;                                // but for two pixels
          pic::write_bytes(d / "CAT", bytes);
@@ -98,12 +101,35 @@ TEST(DiskCheck, EachFaultIsNamed) {
        "WORDPAL: 8006 bytes, but it must be exactly 16006"},
       {"logo too tall", [](auto& d) { write_logo(d, 4, 193); }, "LOGO.DAT: a 4x193 frame does not fit"},
       {"logo truncated", [](auto& d) {
-         auto bytes = pic::read_bytes(d / "LOGO.DAT");
+         auto bytes = pic_test::read_file(d / "LOGO.DAT");
          bytes.resize(bytes.size() / 2);
          pic::write_bytes(d / "LOGO.DAT", bytes);
        }, "LOGO.DAT: truncated packed logo"},
       {"two names for one file", [](auto& d) { write_picture(d, "Fox", 104, 63, 3); },
        "FOX: two files by that name"},
+      // What the program does not see, though a file by the name is there.
+      {"word as a link", [](auto& d) {
+         std::filesystem::rename(d / "CAT", d / "cat.bak");
+         std::filesystem::create_symlink("cat.bak", d / "CAT");
+       }, "CAT: CAT is a link; the program does not follow links"},
+      {"arrow as a link to nowhere", [](auto& d) {
+         std::filesystem::remove(d / "Arrow.pic");
+         std::filesystem::create_symlink("nowhere", d / "arrow.pic");
+       }, "ARROW.PIC: arrow.pic is a link"},
+      {"word as a folder", [](auto& d) {
+         std::filesystem::remove(d / "CAT");
+         std::filesystem::create_directory(d / "CAT");
+       }, "CAT: CAT is not a regular file"},
+      {"word as a FIFO", [](auto& d) {
+         std::filesystem::remove(d / "CAT");
+         ::mkfifo((d / "CAT").c_str(), 0644);
+       }, "CAT: CAT is not a regular file"},
+      {"word under its long name", [](auto& d) {
+         std::filesystem::rename(d / "flashlig", d / "flashlight");
+       }, "FLASHLIG: flashlight is not an 8.3 name; the program opens only a file named FLASHLIG"},
+      {"word over its buffer by gigabytes", [](auto& d) {
+         std::filesystem::resize_file(d / "CAT", 3ull << 30);
+       }, "CAT: 3221225472 bytes, more than its 4932-byte buffer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +140,28 @@ TEST(DiskCheck, EachFaultIsNamed) {
     ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
     EXPECT_NE(result.problems[0].find(c.message), std::string::npos) << result.problems[0];
   }
+}
+
+TEST(DiskCheck, ALinkBesideTheFileTheProgramReadsIsHarmless) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  std::filesystem::create_symlink("nowhere", dir / "cat");
+  std::filesystem::create_directory(dir / "fox");
+  const pic::CheckResult result = pic::check_disk(dir.path());
+  EXPECT_TRUE(result.problems.empty()) << testing::PrintToString(result.problems);
+}
+
+TEST(DiskCheck, AnUnreadableFileIsNamed) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  ASSERT_EQ(::chmod((dir / "CAT").c_str(), 0), 0);
+  if (::access((dir / "CAT").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not stop this user";
+  const pic::CheckResult result = pic::check_disk(dir.path());
+  ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
+  EXPECT_NE(result.problems[0].find("CAT: cannot open for reading (Permission denied); the program would "
+                                    "take it for missing"),
+            std::string::npos)
+      << result.problems[0];
 }
 
 TEST(DiskCheck, CommandReportsEveryProblemAndFails) {

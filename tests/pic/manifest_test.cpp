@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "state/program_state.h"
 #include "disk_layout.h"
 #include "vocab/vocabulary.h"
 
@@ -53,6 +54,28 @@ TEST(Manifest, WordFilesAreTheProgramsWordsUnderDosNames) {
   EXPECT_EQ(pic::dos_name("astronaut"), "ASTRONAU");
   EXPECT_EQ(pic::dos_name("TV"), "TV");
   EXPECT_EQ(pic::dos_name("Indian"), "INDIAN");
+}
+
+// pic check must refuse every file the program would cut short: each file's
+// limit is the buffer the program reads it into.
+TEST(Manifest, EachFileIsHeldToTheBufferTheProgramReadsItInto) {
+  const wordpal::ProgramState state;
+  const std::pair<const char*, std::size_t> buffers[] = {
+      {"ARROW.PIC", state.arrow_picture.size()},
+      {"SALIDA.PIC", state.exit_picture.size()},
+      {"TITLE.PIC", state.title_picture.size()},
+      {"CAT", state.word_picture.size()},
+      {"WORDPAL", 16006},   // the title screen's own buffer
+      {"LOGO.DAT", 9500}};  // the most of the logo the program reads
+  for (const auto& [name, size] : buffers) {
+    SCOPED_TRACE(name);
+    const auto& disk = pic::disk_files();
+    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == name; });
+    ASSERT_NE(file, disk.end());
+    EXPECT_EQ(static_cast<std::size_t>(file->max_bytes), size);
+  }
+  EXPECT_EQ(wordpal::kTitleImageBytes, 16006);
+  EXPECT_EQ(wordpal::LOGO_READ_LIMIT, 9500);
 }
 
 }  // namespace

@@ -3,25 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "file_io.h"
 #include "images.h"
 
 namespace pic_test {
 
-// A fresh, empty directory for one test, removed afterwards.
+// A fresh, empty directory for one test, removed afterwards. Its name is
+// made unique (mkdtemp): builds and checkouts on one machine share /tmp and
+// may run the same test at the same moment.
 class ScratchDir {
  public:
   ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("pic_test_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::string name = (std::filesystem::temp_directory_path() /
+                        ("pic_test_" + std::string(info->test_suite_name()) + "_" + info->name() + ".XXXXXX"))
+                           .string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
+    path_ = name;
   }
   ~ScratchDir() { std::filesystem::remove_all(path_); }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
@@ -40,6 +47,11 @@ inline pic::PixelImage pattern(int width, int height, int seed = 0) {
     }
   }
   return image;
+}
+
+// A file a test wrote, whole.
+inline std::vector<uint8_t> read_file(const std::string& path) {
+  return pic::read_bytes(path, std::size_t{1} << 24, "a test's file");
 }
 
 struct PicRun {

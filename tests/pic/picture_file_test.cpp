@@ -45,7 +45,7 @@ TEST(PictureFile, RoundTripsThroughPngOnEveryScreen) {
 
     ASSERT_EQ(run({"encode", "--screen", c.screen, "--frames", std::to_string(c.frames),
                    dir / "in.png", dir / "file"}).status, 0);
-    const std::vector<uint8_t> file = pic::read_bytes(dir / "file");
+    const std::vector<uint8_t> file = pic_test::read_file(dir / "file");
     EXPECT_EQ(file.size(), static_cast<std::size_t>(c.frames) *
                                (6 + c.height * (c.width / c.frames) / 4));
 

@@ -89,7 +89,8 @@ int encode(const Arguments& a) {
 int decode(const Arguments& a) {
   const Screen screen = need_screen(a, "decode");
   expect_files(a, 2, "decode");
-  const DecodedPicture picture = decode_picture(read_bytes(a.files[0]), a.files[0]);
+  FileSource source(a.files[0]);
+  const DecodedPicture picture = read_picture(source);
   write_png(a.files[1], to_colours(picture.strip, screen));
   return 0;
 }
@@ -98,19 +99,21 @@ int pack(const Arguments& a, std::ostream& out) {
   expect_files(a, 2, "pack-logo");
   const PixelImage frame = to_pixel_values(read_png(a.files[0]), Screen::Logo, a.files[0]);
   const std::vector<uint8_t> file = pack_logo(frame, a.files[0]);
-  if (file.size() > static_cast<std::size_t>(kLogoReadLimit)) {
+  if (file.size() > static_cast<std::size_t>(wordpal::LOGO_READ_LIMIT)) {
     throw PicError(a.files[0] + ": packs to " + std::to_string(file.size()) +
-                   " bytes, more than the 9500 the program reads; use larger flat areas");
+                   " bytes, more than the " + std::to_string(wordpal::LOGO_READ_LIMIT) +
+                   " the program reads; use larger flat areas");
   }
   write_bytes(a.files[1], file);
   out << "pic pack-logo: " << a.files[0] << " (" << size_text(frame.width, frame.height)
-      << ") packed to " << file.size() << " bytes of 9500\n";
+      << ") packed to " << file.size() << " bytes of " << wordpal::LOGO_READ_LIMIT << "\n";
   return 0;
 }
 
 int unpack(const Arguments& a) {
   expect_files(a, 2, "unpack-logo");
-  const std::vector<uint8_t> block = unpack_logo_strict(read_bytes(a.files[0]), a.files[0]);
+  FileSource source(a.files[0]);
+  const std::vector<uint8_t> block = read_logo(source);
   const DecodedPicture picture = decode_picture(block, a.files[0]);
   write_png(a.files[1], to_colours(picture.strip, Screen::Logo));
   return 0;

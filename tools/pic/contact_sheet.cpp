@@ -80,7 +80,7 @@ void draw_cell(ColourImage& sheet, const Cell& cell, int x, int y) {
   }
 }
 
-Cell make_cell(const DiskFile& file, const std::map<std::string, std::filesystem::path>& files,
+Cell make_cell(const DiskFile& file, const std::map<std::string, FolderEntry>& files,
                std::vector<std::string>& problems) {
   Cell cell;
   // A word's label is its DOS name, with the word itself when DOS cut it short.

@@ -12,13 +12,24 @@
 
 namespace pic {
 
-// The files of `dir` by upper-case name, since DOS names ignore case. Two
-// files whose names differ only in case are reported in `problems`.
-std::map<std::string, std::filesystem::path> files_by_dos_name(const std::filesystem::path& dir,
-                                                               std::vector<std::string>& problems);
+// A file of the folder under the DOS name it answers to, and why the program
+// would not read it (empty when it would).
+struct FolderEntry {
+  std::filesystem::path path;
+  std::string refusal;
+};
 
-// A disk file as the picture it shows (the logo unpacked). Throws PicError.
-DecodedPicture load_disk_picture(const DiskFile& file, const std::filesystem::path& path);
+// The files of `dir` by DOS name, since DOS names ignore case. The program
+// sees only regular files, never through a link, whose name already is an
+// 8.3 name; other entries that would answer to a DOS name are kept with the
+// reason it does not see them. Two files the program sees whose names differ
+// only in case are reported in `problems`.
+std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path& dir,
+                                                     std::vector<std::string>& problems);
+
+// A disk file as the picture it shows (the logo unpacked), read no further
+// than its buffer. Throws PicError, naming the file by its DOS name.
+DecodedPicture load_disk_picture(const DiskFile& file, const FolderEntry& entry);
 
 struct CheckResult {
   std::vector<std::string> problems;  // "NAME: what is wrong", one each

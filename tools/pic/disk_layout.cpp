@@ -1,43 +1,37 @@
 #include "disk_layout.h"
 
-#include <cctype>
+#include "dos_names.h"
+#include "picture_buffers.h"
+#include "picture_frame.h"
+#include "word_list.h"
+
 
 namespace pic {
 
 const std::vector<std::string_view>& disk_words() {
-  static const std::vector<std::string_view> words = {
-      "foot",   "turtle", "drum",    "salt",   "truck",  "clock",      "milk",  "egg",
-      "spider", "cake",   "letter",  "plane",  "baseball", "candle",   "jet",   "ice",
-      "duck",   "corn",   "clown",   "broom",  "dog",    "wheel",      "girl",  "boy",
-      "fan",    "mop",    "flashlight", "TV",  "dart",   "bird",       "sun",   "ghost",
-      "unicorn", "doctor", "phone",  "school", "goat",   "bed",        "kite",  "sword",
-      "Indian", "baby",   "fox",     "cat",    "alien",  "mask",       "knot",  "astronaut",
-      "teapot", "farm"};
+  static const std::vector<std::string_view> words(wordpal::word_names.begin(), wordpal::word_names.end());
   return words;
 }
 
-std::string dos_name(std::string_view word) {
-  std::string name;
-  for (char c : word.substr(0, 8)) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string dos_name(std::string_view word) { return wordpal::dos_file_name(word).value_or(std::string(word)); }
 
 const std::vector<DiskFile>& disk_files() {
   static const std::vector<DiskFile> files = [] {
     std::vector<DiskFile> all = {
-        {"WORDPAL", "title image", Screen::Title, FileKind::Picture, 16006, 1, true,
-         {{320, 200, "the full screen"}}},
-        {"LOGO.DAT", "logo", Screen::Logo, FileKind::PackedLogo, 9500, 1, false,
+        {"WORDPAL", "title image", Screen::Title, FileKind::Picture, wordpal::kTitleImageBytes, 1, true,
+         {{wordpal::kScreenWidth, wordpal::kScreenHeight, "the full screen"}}},
+        {"LOGO.DAT", "logo", Screen::Logo, FileKind::PackedLogo, wordpal::LOGO_READ_LIMIT, 1, false,
          {{320, 192, "its place at (0, 0), above the loading text at y 192"}}},
-        {"TITLE.PIC", "menu banner", Screen::Menu, FileKind::Picture, 1266, 0, false,
+        {"TITLE.PIC", "menu banner", Screen::Menu, FileKind::Picture, wordpal::kTitlePictureBytes, 0, false,
          {{280, 53, "its place at (40, 11), above the first menu text at y 64"}}},
-        {"ARROW.PIC", "menu arrow", Screen::Menu, FileKind::Picture, 282, 0, false,
+        {"ARROW.PIC", "menu arrow", Screen::Menu, FileKind::Picture, wordpal::kArrowPictureBytes, 0, false,
          {{48, 37, "its places at x 272, y 56 to 163 (screen edge 320, bottom 200)"}}},
-        {"SALIDA.PIC", "exit icon", Screen::Menu, FileKind::Picture, 230, 0, false,
+        {"SALIDA.PIC", "exit icon", Screen::Menu, FileKind::Picture, wordpal::kExitPictureBytes, 0, false,
          {{284, 32, "its place at (36, 168) (screen bottom 200)"}}},
     };
     for (std::string_view word : disk_words()) {
-      all.push_back({dos_name(word), std::string(word), Screen::Activity, FileKind::Picture, 4932, 3,
+      all.push_back({dos_name(word), std::string(word), Screen::Activity, FileKind::Picture,
+                   wordpal::kWordPictureBytes, 3,
                      false,
                      {{224, 68, "the picture place at (96, 60), above the caption at y 128"},
                       {112, 112, "the gap in the answer line at y 88, at most 112 wide"}}});

@@ -40,6 +40,7 @@ const std::vector<std::string_view>& disk_words();
 // A word's file name under DOS: upper case, at most 8 characters.
 std::string dos_name(std::string_view word);
 
+
 // All 55 files: the menu pictures, the title image, the logo, the words.
 const std::vector<DiskFile>& disk_files();
 

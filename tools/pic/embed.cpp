@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "file_io.h"
+#include "picture_file.h"
 
 namespace pic {
 
@@ -14,7 +15,8 @@ std::string embedded_files_source(const std::vector<std::filesystem::path>& file
       "namespace wordpal {\nnamespace {\n\n";
   std::string table;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::vector<uint8_t> bytes = read_bytes(files[i]);
+    const std::vector<uint8_t> bytes =
+        read_bytes(files[i], wordpal::kLargestPictureBytes, "the largest file of the picture disk");
     std::string name = files[i].filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string id = "kFile" + std::to_string(i);

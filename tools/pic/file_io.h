@@ -1,14 +1,88 @@
 #pragma once
-// Whole-file reads and writes with messages that name the file.
+// Reading and writing files with limits and messages that name the file.
+//
+// Readers take a ByteSource: a size claimed up front (what the file system
+// says) and then the bytes in order. Every format the tool reads has a most
+// it can be, so a source is refused on its claimed size before anything is
+// read, and never more than that most plus one byte is read from it (a file
+// may grow, or claim nothing, as a FIFO does).
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pic {
 
-std::vector<uint8_t> read_bytes(const std::filesystem::path& path);
-void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+// The most each kind of input may hold.
+constexpr std::size_t kPngReadLimit = 4 * 1024 * 1024;  // a 64000-pixel PNG, even stored raw with an editor's metadata
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::uint64_t claimed_size() const = 0;
+  // Up to `into.size()` bytes, 0 at the end. Throws PicError on a read error.
+  virtual std::size_t read(std::span<uint8_t> into) = 0;
+  // For messages: the file's path or name.
+  virtual const std::string& name() const = 0;
+};
+
+// A regular file (links followed), opened at construction. Throws PicError
+// for a file that is missing, unreadable or not a regular file.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(const std::filesystem::path& path, std::string name = {});
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  std::uint64_t claimed_size() const override { return size_; }
+  std::size_t read(std::span<uint8_t> into) override;
+  const std::string& name() const override { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::string name_;
+};
+
+// Bytes in memory that may claim any size: a 2 GB file without 2 GB. Past the
+// bytes given, it yields zeros up to the claimed size, as a sparse file does;
+// claiming less than it holds, it still yields them all, as a FIFO or a file
+// that grows does.
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(std::span<const uint8_t> bytes, std::uint64_t claimed, std::string name);
+  std::uint64_t claimed_size() const override { return claimed_; }
+  std::size_t read(std::span<uint8_t> into) override;
+  const std::string& name() const override { return name_; }
+  std::uint64_t bytes_read() const { return at_; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  std::uint64_t claimed_;
+  std::uint64_t end_;
+  std::uint64_t at_ = 0;
+  std::string name_;
+};
+
+// The whole of `source` when it holds at most `limit` bytes; `what` names the
+// limit in the message otherwise ("the largest picture buffer").
+std::vector<uint8_t> read_at_most(ByteSource& source, std::size_t limit, const std::string& what);
+std::vector<uint8_t> read_bytes(const std::filesystem::path& path, std::size_t limit,
+                                const std::string& what);
+
+// The system call that writes; tests hand in one that fails.
+using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+// Writes to a temporary file beside `path` and renames it into place only
+// when every byte is on disk: a full disk leaves no truncated output, and the
+// old file, if any, as it was. A path that is not a regular file (a device, a
+// FIFO) is written to directly.
+void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                 const WriteCall& write_call = {});
 
 }  // namespace pic

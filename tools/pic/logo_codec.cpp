@@ -66,17 +66,17 @@ std::vector<uint8_t> pack_packets(std::span<const uint8_t> data) {
 std::vector<uint8_t> pack_logo(const PixelImage& frame, const std::string& name) {
   // encode_picture checks the width and the screen size for us.
   const std::vector<uint8_t> picture = encode_picture(frame, 1, name);
-  if (picture.size() > kLogoMaxUnpacked) {
-    throw PicError(name + ": unpacks to " + std::to_string(picture.size()) +
-                   " bytes, more than 16006");
+  if (picture.size() > wordpal::kLogoMaxUnpacked) {
+    throw PicError(name + ": unpacks to " + std::to_string(picture.size()) + " bytes, more than " +
+                   std::to_string(wordpal::kLogoMaxUnpacked));
   }
   const std::vector<uint8_t> packets =
-      pack_packets(std::span<const uint8_t>(picture).subspan(kFrameHeaderBytes));
+      pack_packets(std::span<const uint8_t>(picture).subspan(wordpal::kFrameHeaderBytes));
   std::vector<uint8_t> file;
-  file.reserve(4 + kFrameHeaderBytes + packets.size());
+  file.reserve(4 + wordpal::kFrameHeaderBytes + packets.size());
   put_word(file, 0);
   put_word(file, static_cast<int>(picture.size()));
-  file.insert(file.end(), picture.begin(), picture.begin() + kFrameHeaderBytes);
+  file.insert(file.end(), picture.begin(), picture.begin() + wordpal::kFrameHeaderBytes);
   file.insert(file.end(), packets.begin(), packets.end());
   return file;
 }
@@ -87,18 +87,19 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
                    " bytes, shorter than its 10-byte head");
   }
   const int unpacked = word_at(file, 2);
-  if (unpacked < kFrameHeaderBytes || unpacked > kLogoMaxUnpacked) {
-    throw PicError(name + ": unpacked size " + std::to_string(unpacked) + " is outside 6..16006");
+  if (unpacked < wordpal::kFrameHeaderBytes || unpacked > wordpal::kLogoMaxUnpacked) {
+    throw PicError(name + ": unpacked size " + std::to_string(unpacked) + " is outside 6.." +
+                   std::to_string(wordpal::kLogoMaxUnpacked));
   }
-  const auto width = static_cast<int16_t>(word_at(file, 4));
-  const int height = word_at(file, 6);
-  if (width < 4 || width % 4 != 0 || height < 1) {
+  const wordpal::FrameHeader header = wordpal::read_frame_header(file.subspan(4));
+  const int width = header.width, height = header.height;
+  if (!wordpal::frame_fits_screen(header)) {
     throw PicError(name + ": frame header says " + std::to_string(width) + "x" +
                    std::to_string(height) + ", not a drawable frame");
   }
-  if (kFrameHeaderBytes + height * (width / 4) != unpacked) {
+  if (wordpal::frame_bytes(header) != unpacked) {
     throw PicError(name + ": frame header says " + size_text(width, height) + " (" +
-                   std::to_string(kFrameHeaderBytes + height * (width / 4)) +
+                   std::to_string(wordpal::frame_bytes(header)) +
                    " bytes) but the unpacked size is " + std::to_string(unpacked));
   }
 
@@ -130,6 +131,11 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
     in += needed;
   }
   return block;
+}
+
+std::vector<uint8_t> read_logo(ByteSource& source) {
+  return unpack_logo_strict(read_at_most(source, wordpal::LOGO_READ_LIMIT, "the program's read of the logo"),
+                            source.name());
 }
 
 }  // namespace pic

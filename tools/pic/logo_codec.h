@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "images.h"
+#include "picture_buffers.h"
 
 namespace pic {
-
-constexpr int kLogoReadLimit = 9500;      // the program reads no more of the file
-constexpr int kLogoMaxUnpacked = 16006;   // one full-screen frame
 
 // The shortest packet sequence for `data` (dynamic programming over every
 // choice of runs and literals), packets may cross row ends.
@@ -29,5 +28,8 @@ std::vector<uint8_t> pack_logo(const PixelImage& frame, const std::string& name)
 // header that needs exactly N - 6 bytes of rows, and packets that end exactly
 // at N without running past the end of the file.
 std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std::string& name);
+// The same from a source, refused on its claimed size (more than the program
+// reads) before reading.
+std::vector<uint8_t> read_logo(ByteSource& source);
 
 }  // namespace pic

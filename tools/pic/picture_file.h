@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "images.h"
+#include "picture_buffers.h"
+#include "picture_frame.h"
 
 namespace pic {
 
-constexpr int kFrameHeaderBytes = 6;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-
-struct FrameHeader {
-  int width = 0;   // signed 16-bit in the file
-  int height = 0;  // unsigned 16-bit in the file
-  int reserved = 0;
-};
+using wordpal::FrameHeader;
 
 struct DecodedPicture {
   std::vector<FrameHeader> headers;  // one per frame, as stored
@@ -32,16 +27,20 @@ struct DecodedPicture {
 
 // Splits `strip` into `frames` frames of equal width and encodes them, each
 // with its own header (reserved word 0). The frame width must be a multiple
-// of 4 and each frame must fit on the 320x200 screen.
+// of 4, each frame must fit on the 320x200 screen and the file in the largest
+// picture buffer.
 std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const std::string& name);
 
 // One frame's rows only, without a header: what the logo packer packs.
 std::vector<uint8_t> encode_rows(const PixelImage& frame);
 PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height);
 
-// Reads a whole picture file. Frame 1's header gives the frame size; the file
-// must be a whole number (at least one) of frames of that size.
+// Reads a whole picture file. Frame 1's header gives the frame size, which
+// must fit on the screen; the file must be a whole number (at least one) of
+// frames of that size and fit in the largest picture buffer.
 DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name);
+// The same from a source, refused on its claimed size before reading.
+DecodedPicture read_picture(ByteSource& source);
 
 std::string size_text(int width, int height);  // "104x63"
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// Far beyond any picture of a 320x200 screen, small enough that a hostile
-// header cannot make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
-
 void append_bytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -32,6 +28,30 @@ std::string hex_colour(uint32_t argb) {
   return text;
 }
 
+// stb trusts a chunk's length and grows its buffer to hold the chunk before
+// it finds the bytes are not there (2 GB for a file of 137 bytes): every
+// chunk up to IEND must lie within the file before stb sees it.
+void check_chunks(std::span<const uint8_t> bytes, const std::string& name) {
+  constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+  std::size_t at = kPngSignature.size();
+  for (;;) {
+    if (bytes.size() - at < kChunkFrame) {
+      throw PicError(name + ": truncated PNG: it ends at byte " + std::to_string(bytes.size()) +
+                     " without its IEND chunk");
+    }
+    const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                            (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length > bytes.size() - at - kChunkFrame) {
+      throw PicError(name + ": broken PNG: the chunk at byte " + std::to_string(at) + " claims " +
+                     std::to_string(length) + " bytes, more than the file holds");
+    }
+    const bool last = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND");
+    at += kChunkFrame + length;
+    if (last) return;
+  }
+}
+
 }  // namespace
 
 ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) {
@@ -39,15 +59,18 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
       !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
     throw PicError(name + ": not a PNG file");
   }
-  if (bytes.size() > 0x7FFFFFFF) throw PicError(name + ": PNG file too large");
+  if (bytes.size() > kPngReadLimit) throw PicError(name + ": PNG file too large");
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     throw PicError(name + ": unreadable PNG (" + stbi_failure_reason() + ")");
   }
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+  // The header's size, before a byte is decoded.
+  if (w <= 0 || h <= 0 || w > kMaxPngWidth || h > kMaxPngHeight || long{w} * h > kMaxPngPixels) {
     throw PicError(name + ": PNG of " + std::to_string(w) + "x" + std::to_string(h) +
-                   " pixels is far too large for a picture");
+                   " pixels is larger than any picture (at most " + std::to_string(kMaxPngHeight) +
+                   " rows and " + std::to_string(kMaxPngPixels) + " pixels)");
   }
+  check_chunks(bytes, name);
   std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
       stbi_image_free);
@@ -61,8 +84,13 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
   return image;
 }
 
+ColourImage read_png(ByteSource& source) {
+  return decode_png(read_at_most(source, kPngReadLimit, "a picture's PNG"), source.name());
+}
+
 ColourImage read_png(const std::filesystem::path& path) {
-  return decode_png(read_bytes(path), path.string());
+  FileSource source(path);
+  return read_png(source);
 }
 
 void write_png(const std::filesystem::path& path, const ColourImage& image) {
@@ -86,9 +114,9 @@ PixelImage to_pixel_values(const ColourImage& image, Screen screen, const std::s
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const uint32_t argb = image.at(x, y);
-      const std::string where = name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      auto where = [&] { return name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
       if ((argb >> 24) != 0xFF) {
-        throw PicError(where + " is not opaque (colour " + hex_colour(argb) + ", alpha " +
+        throw PicError(where() + " is not opaque (colour " + hex_colour(argb) + ", alpha " +
                        std::to_string(argb >> 24) + "); pictures have no transparency");
       }
       int value = -1;
@@ -96,7 +124,7 @@ PixelImage to_pixel_values(const ColourImage& image, Screen screen, const std::s
         if ((argb & 0xFFFFFF) == colours[static_cast<std::size_t>(v)]) value = v;
       }
       if (value < 0) {
-        throw PicError(where + " has colour " + hex_colour(argb) + ", not one of the " +
+        throw PicError(where() + " has colour " + hex_colour(argb) + ", not one of the " +
                        std::string(screen_name(screen)) + " screen's colours " +
                        describe_colours(screen));
       }

@@ -7,13 +7,22 @@
 #include <span>
 #include <string>
 
+#include "file_io.h"
 #include "images.h"
 #include "screens.h"
 
 namespace pic {
 
+// Pictures of a 320x200 screen, up to 99 frames side by side, in no more
+// than the largest picture buffer: at most 200 rows and 16000 bytes of four
+// pixels each. A PNG claiming more is refused before it is decoded.
+constexpr int kMaxPngWidth = 99 * 320;
+constexpr int kMaxPngHeight = 200;
+constexpr long kMaxPngPixels = 16000L * 4;
+
 // `name` is used in messages only.
 ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name);
+ColourImage read_png(ByteSource& source);
 ColourImage read_png(const std::filesystem::path& path);
 void write_png(const std::filesystem::path& path, const ColourImage& image);
 

@@ -2,30 +2,39 @@
 
 #include <cstdio>
 
+#include "cga_colours.h"
+#include "screen_colours.h"
+
 namespace pic {
 namespace {
 
-// Background first, then palette 0 (green, red, brown) or its bright form.
-constexpr uint32_t kGreen = 0x00AA00, kRed = 0xAA0000, kBrown = 0xAA5500;
-
+// Each screen's colours as the program sets them.
 struct ScreenInfo {
   Screen screen;
   std::string_view name;
-  Palette colours;
+  wordpal::ScreenColours colours;
 };
 
 constexpr std::array<ScreenInfo, 4> kScreens = {{
-    {Screen::Activity, "activity", {0x000000, kGreen, kRed, kBrown}},
-    {Screen::Menu, "menu", {0x0000AA, kGreen, kRed, kBrown}},
-    {Screen::Title, "title", {0xAA0000, 0x55FF55, 0xFF5555, 0xFFFF55}},
-    {Screen::Logo, "logo", {0xAAAAAA, kGreen, kRed, kBrown}},
+    {Screen::Activity, "activity", wordpal::kActivityColours},
+    {Screen::Menu, "menu", wordpal::kMenuColours},
+    {Screen::Title, "title", wordpal::kTitleColours},
+    {Screen::Logo, "logo", wordpal::kLogoColours},
 }};
 
 const ScreenInfo& info(Screen screen) { return kScreens[static_cast<std::size_t>(screen)]; }
 
 }  // namespace
 
-Palette screen_colours(Screen screen) { return info(screen).colours; }
+Palette screen_colours(Screen screen) {
+  const wordpal::ScreenColours& set = info(screen).colours;
+  Palette colours{};
+  for (int v = 0; v < 4; ++v) {
+    colours[static_cast<std::size_t>(v)] = wordpal::mode4_colour(static_cast<uint8_t>(set.background),
+                                                                 static_cast<uint8_t>(set.palette), v);
+  }
+  return colours;
+}
 
 std::string_view screen_name(Screen screen) { return info(screen).name; }
 
@@ -38,7 +47,7 @@ std::optional<Screen> parse_screen(std::string_view name) {
 
 std::string describe_colours(Screen screen) {
   std::string text;
-  for (uint32_t c : info(screen).colours) {
+  for (uint32_t c : screen_colours(screen)) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(c));
     if (!text.empty()) text += ' ';

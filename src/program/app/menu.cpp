@@ -14,6 +14,7 @@
 #include "input/keyboard_input.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
+#include "screen_colours.h"
 
 namespace wordpal {
 namespace {
@@ -40,7 +41,7 @@ void erase_arrow(Program& p, int16_t y) {
 }
 
 void draw_menu(Program& p) {
-  set_colours(p, 1, 0);
+  set_colours(p, kMenuColours.background, kMenuColours.palette);
   clear_screen(p);
   draw_picture(p, 40, 11, std::span<const uint8_t>(p.state.title_picture), DRAW_COPY, 1);
   for (std::size_t i = 0; i < menu_items.size(); ++i) {
@@ -68,7 +69,7 @@ void run_menu(Program& p) {
     draw_arrow(p, y);
   }
 
-  set_colours(p, 0, 0);
+  set_colours(p, kActivityColours.background, kActivityColours.palette);
   clear_screen(p);
   switch (choice) {
     case static_cast<int16_t>(Activity::ShowPictureAndWord):

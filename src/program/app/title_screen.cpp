@@ -10,18 +10,14 @@
 #include "screen/picture.h"
 #include "screen/picture_loading.h"
 #include "screen/video_services.h"
+#include "screen_colours.h"
 
 namespace wordpal {
-namespace {
-
-constexpr int kTitleBackground = 20;  // red (4) with the bright palette (16)
-
-}  // namespace
 
 void show_title_screen(Program& p) {
   std::vector<uint8_t> buffer(kTitleImageBytes, 0);
   load_picture(p, buffer, "wordpal");
-  set_colours(p, kTitleBackground, 0);
+  set_colours(p, kTitleColours.background, kTitleColours.palette);
   draw_picture(p, 0, 0, buffer, DRAW_COPY, 1);
 }
 

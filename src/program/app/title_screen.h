@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "picture_buffers.h"  // kTitleImageBytes
 #include "state/program.h"
 
 namespace wordpal {
 
 constexpr int TITLE_WAIT_POLLS = 20000;
-constexpr int kTitleImageBytes = 16006;  // one 320 by 200 frame
 
 // Reads "wordpal" into a buffer of its own and draws it over the whole screen
 // on the red background with the bright palette colours.

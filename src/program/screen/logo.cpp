@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture_frame.h"
+#include "screen_colours.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
 
@@ -14,13 +16,10 @@ namespace {
 
 constexpr std::size_t kSizeOffset = 2;
 constexpr std::size_t kHeaderOffset = 4;
-constexpr std::size_t kHeaderBytes = 6;
+constexpr std::size_t kHeaderBytes = kFrameHeaderBytes;
 constexpr std::size_t kFirstPacket = kHeaderOffset + kHeaderBytes;
 constexpr uint8_t kRunBit = 0x80;
 constexpr int kShortestRun = 3;
-
-constexpr int kLogoBackground = 7;  // light grey
-constexpr int kLogoPalette = 0;
 
 uint16_t word_at(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -29,10 +28,7 @@ uint16_t word_at(std::span<const uint8_t> bytes, std::size_t offset) {
 // The frame's rows must fit in the N - 6 bytes that follow its header, the
 // width and height read as the drawing reads them.
 bool rows_fit(std::span<const uint8_t> packed, uint16_t unpacked_size) {
-  const auto width = static_cast<int16_t>(word_at(packed, kHeaderOffset));
-  const uint16_t height = word_at(packed, kHeaderOffset + 2);
-  const int64_t row_bytes = width >> 2;
-  return int64_t{height} * row_bytes <= int64_t{unpacked_size} - int64_t{kHeaderBytes};
+  return frame_bytes(read_frame_header(packed.subspan(kHeaderOffset))) <= int64_t{unpacked_size};
 }
 
 }  // namespace
@@ -86,7 +82,7 @@ void show_logo(Program& p, const char* name, int16_t x, int16_t y, DrawMode mode
   }
   // Light grey comes after the unpacking and before any drawing, and also
   // when there is no logo, so the intro looks the same apart from it.
-  set_colours(p, kLogoBackground, kLogoPalette);
+  set_colours(p, kLogoColours.background, kLogoColours.palette);
   if (!block.empty()) draw_picture(p, x, y, block, mode, 1);
 }
 

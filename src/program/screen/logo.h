@@ -6,13 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "picture_buffers.h"  // LOGO_READ_LIMIT, kLogoMaxUnpacked
 #include "screen/picture.h"
 #include "state/program.h"
 
 namespace wordpal {
-
-constexpr int LOGO_READ_LIMIT = 9500;
-constexpr int kLogoMaxUnpacked = 16006;
 
 // Unpacks the packed file bytes (from its reserved word on). Reads nothing
 // beyond `packed`; a packet cut short leaves the rest of the block zero.

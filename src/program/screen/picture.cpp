@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture_frame.h"
+
 namespace wordpal {
 namespace {
 
-constexpr int kFrameHeaderBytes = 6;
-constexpr int kScreenLines = 200;
+constexpr int kScreenLines = kScreenHeight;
 constexpr int kBytesPerLine = pc::Video::kBytesPerLine;
 
 // XORs eight bytes at a time where it can; the byte order does not matter
@@ -37,15 +38,15 @@ void draw_picture(Program& p, int16_t x, int16_t y,
   if (frame < 1 || picture.size() < kFrameHeaderBytes) return;
 
   // The width is a signed 16-bit word: a negative width draws nothing.
-  const auto width = static_cast<int16_t>(picture[0] | (picture[1] << 8));
-  const uint16_t height = static_cast<uint16_t>(picture[2] | (picture[3] << 8));
-  const int row_bytes = width >> 2;  // sign kept: widths below 4 give < 1
+  const FrameHeader header = read_frame_header(picture);
+  const uint16_t height = header.height;
+  const int row_bytes = frame_row_bytes(header);  // sign kept: widths below 4 give < 1
   if (row_bytes < 1 || height == 0) return;
 
   // In 64 bits, so that no header can wrap the sum into the buffer.
-  const int64_t frame_bytes = kFrameHeaderBytes + int64_t{height} * row_bytes;
-  const int64_t frame_start = int64_t{frame - 1} * frame_bytes;
-  if (frame_start + frame_bytes > static_cast<int64_t>(picture.size())) return;
+  const int64_t whole_frame = frame_bytes(header);
+  const int64_t frame_start = int64_t{frame - 1} * whole_frame;
+  if (frame_start + whole_frame > static_cast<int64_t>(picture.size())) return;
 
   // Only the bytes of each row that land in columns 0 to 79 are drawn, so a
   // row never runs on into the next line.

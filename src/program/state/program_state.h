@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace wordpal {
+#include "picture_buffers.h"
+#include "word_list.h"
 
-constexpr int16_t WORD_COUNT = 50;
+namespace wordpal {
 
 // The globals below are int16_t on purpose: word numbers, positions in
 // word_order, sound_on's sign and the columns and menu entries computed from
@@ -21,10 +22,10 @@ struct ProgramState {
   int16_t arrange_cursor = 0;        // where the arrangement moves words to
 
   // The fixed picture buffers, zero until their file is read.
-  std::array<uint8_t, 282> arrow_picture{};
-  std::array<uint8_t, 230> exit_picture{};
-  std::array<uint8_t, 1266> title_picture{};
-  std::array<uint8_t, 4932> word_picture{};
+  std::array<uint8_t, kArrowPictureBytes> arrow_picture{};
+  std::array<uint8_t, kExitPictureBytes> exit_picture{};
+  std::array<uint8_t, kTitlePictureBytes> title_picture{};
+  std::array<uint8_t, kWordPictureBytes> word_picture{};
 };
 
 }  // namespace wordpal
