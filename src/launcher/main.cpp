@@ -1,5 +1,8 @@
 // Chooses a host from the command line and runs the program on it: the
 // desktop window, or the headless host with a script.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -15,9 +18,11 @@
 #include "headless_run.h"
 #include "host_options.h"
 #include "program_run.h"
+#include "standard_descriptors.h"
 #include "text_screen.h"
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
+#include "signal_watch.h"
 #endif
 
 namespace {
@@ -88,8 +93,12 @@ int run_headless_from_options(const HostOptions& options) {
 
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
+  // Takes the ending signals that main blocked, those already pending too.
+  sdl::SignalWatch signals;
   std::string error;
-  const std::unique_ptr<Host> host = make_sdl_host(error);
+  const std::unique_ptr<Host> host = make_sdl_host(signals, error);
+  // Ended before the window opened, or as it did: no run, a clean end.
+  if (signals.signalled()) return 0;
   if (!host) {
     std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
                  kHeadlessHint);
@@ -112,6 +121,15 @@ int run_desktop(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef WORDPAL_HAVE_SDL
+  // First of all: a signal from now on waits for the desktop's SignalWatch,
+  // and every thread started later inherits the mask.
+  sdl::block_ending_signals();
+#endif
+  open_missing_standard_descriptors();
+  // A closed pipe on standard output or error is a failed write, not a death.
+  std::signal(SIGPIPE, SIG_IGN);
+
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   HostOptions options;
   try {
@@ -124,6 +142,14 @@ int main(int argc, char** argv) {
     std::fputs(usage_text().c_str(), stdout);
     return 0;
   }
+#ifdef WORDPAL_HAVE_SDL
+  if (options.headless) {
+    // A scripted run keeps the ordinary meaning of these signals; one that
+    // came meanwhile is delivered now.
+    const sigset_t ending = sdl::ending_signals();
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+  }
+#endif
   try {
     return options.headless ? run_headless_from_options(options) : run_desktop(options);
   } catch (const std::exception& e) {

@@ -1,0 +1,13 @@
+#pragma once
+// Descriptors 0, 1 and 2 open before anything else is. A program started with
+// one of them closed (`wordpal 2>&-`) would otherwise hand that number to the
+// next file or socket it opens, the display's connection say, and its error
+// messages would go into it.
+
+namespace wordpal {
+
+// Opens /dev/null on each of descriptors 0-2 that is closed (for reading on
+// 0, writing on 1 and 2). False when one could not be opened.
+bool open_missing_standard_descriptors();
+
+}  // namespace wordpal
