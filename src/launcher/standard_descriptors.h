@@ -6,8 +6,13 @@
 
 namespace wordpal {
 
+// Which of them were closed when the program started.
+struct ClosedAtStart {
+  bool input = false, output = false, error = false;
+};
+
 // Opens /dev/null on each of descriptors 0-2 that is closed (for reading on
-// 0, writing on 1 and 2). False when one could not be opened.
-bool open_missing_standard_descriptors();
+// 0, writing on 1 and 2), and says which were.
+ClosedAtStart open_missing_standard_descriptors();
 
 }  // namespace wordpal
