@@ -152,10 +152,6 @@ Script parse_script(std::string_view text) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     const std::string word = lower(token.text);
-    if (script.size() == kMaxScriptSteps) {
-      throw ScriptError(token.line, "more than " + std::to_string(kMaxScriptSteps) +
-                                        " steps, the most a script may have");
-    }
     ScriptStep step;
     step.line = token.line;
     if (word == "shot" || word == "dump") {

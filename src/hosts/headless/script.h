@@ -52,13 +52,12 @@ using Script = std::vector<ScriptStep>;
 // Longest pause a step may ask for: a day.
 constexpr int64_t kMaxPauseMs = 86'400'000;
 // The most a script may be, far beyond any session a child could type: a
-// megabyte, a million steps, names of 64 characters.
+// megabyte (which holds at most half a million steps, a step and its
+// separator being two characters at least), names of 64 characters.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
-constexpr std::size_t kMaxScriptSteps = 1'000'000;
 constexpr std::size_t kMaxShotNameLength = 64;
 
-// Throws ScriptError for a script longer than kMaxScriptBytes or with more
-// than kMaxScriptSteps steps, an unknown step, a bad or missing argument, a
+// Throws ScriptError for a script longer than kMaxScriptBytes, an unknown step, a bad or missing argument, a
 // typeahead without its ';', a repeated shot name.
 Script parse_script(std::string_view text);
 
