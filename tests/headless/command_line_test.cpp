@@ -176,6 +176,29 @@ TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
   }
 }
 
+// A picture that is there but cannot be used (here a link, which is not
+// followed) is looked for on A: and B: as a missing one is, and standard
+// error names it once.
+TEST(CommandLine, APictureThatCannotBeUsedIsNamedOnStandardError) {
+  const fs::path pictures = out_dir("linked-pictures");
+  fs::copy(fs::path(WORDPAL_BINARY_DIR) / "data", pictures);
+  fs::rename(pictures / "ARROW.PIC", kTmp / "arrow-elsewhere");
+  fs::create_symlink(kTmp / "arrow-elsewhere", pictures / "ARROW.PIC");
+  const fs::path out = out_dir("linked-run");
+  const Outcome o =
+      run("--headless --data '" + pictures.string() + "' --script - --out '" + out.string() + "'",
+          "shot title space shot menu\n");
+  EXPECT_EQ(o.status, 3) << o.err;
+  EXPECT_EQ(o.err, "wordpal: the picture file " + (pictures / "ARROW.PIC").string() +
+                       " is a link, and links are not followed\n"
+                       "wordpal: the script ran out while the program waited for a key (exit status 3)\n");
+  const std::string trace = read_all(out / "trace.txt");
+  EXPECT_NE(trace.find("open arrow.pic C missing\n"), std::string::npos);
+  EXPECT_NE(trace.find("open arrow.pic A missing\n"), std::string::npos);
+  EXPECT_NE(trace.find("open arrow.pic B missing\n"), std::string::npos);
+  fs::remove(kTmp / "arrow-elsewhere");
+}
+
 // A run into a folder that held an earlier run's files, links among them:
 // the links are replaced, never written through, and the earlier shots go;
 // files that are not a run's stay.
