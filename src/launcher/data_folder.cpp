@@ -1,5 +1,6 @@
 #include "data_folder.h"
 
+#include <cstdio>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -9,8 +10,16 @@
 namespace wordpal {
 namespace {
 
+// A picture that is there but cannot be read gets its line on standard
+// error: the program itself goes on as for a missing one, silently.
+std::shared_ptr<pc::Disk> folder_drive(const std::filesystem::path& dir) {
+  return pc::directory_disk(dir, [](const std::string& line) {
+    std::fprintf(stderr, "wordpal: %s\n", line.c_str());
+  });
+}
+
 std::shared_ptr<pc::Disk> optional_drive(const std::optional<std::filesystem::path>& dir) {
-  return dir ? pc::directory_disk(*dir) : nullptr;
+  return dir ? folder_drive(*dir) : nullptr;
 }
 
 }  // namespace
@@ -36,9 +45,9 @@ std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::p
 }
 
 std::shared_ptr<pc::Disk> starting_drive(const HostOptions& options) {
-  if (options.data) return pc::directory_disk(*options.data);
+  if (options.data) return folder_drive(*options.data);
   if (const auto exe_dir = executable_dir()) {
-    if (const auto dir = installed_data_dir(*exe_dir)) return pc::directory_disk(*dir);
+    if (const auto dir = installed_data_dir(*exe_dir)) return folder_drive(*dir);
   }
   std::vector<pc::MemoryFile> files;
   for (const EmbeddedFile& file : embedded_files()) {

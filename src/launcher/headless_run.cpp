@@ -1,8 +1,6 @@
 #include "headless_run.h"
 
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "pc.h"
 #include "png_file.h"
@@ -11,6 +9,7 @@ namespace wordpal {
 
 HeadlessResult run_headless(const HeadlessOptions& options) {
   HeadlessHost host(parse_script(options.script), options.clock_us);
+  if (options.on_shot) host.set_shot_sink(options.on_shot);
   ProgramRun run(host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a,
                                       options.drive_b});
   const RunEnd end = run.run();
@@ -55,45 +54,37 @@ std::string headless_report_json(const HeadlessResult& r) {
   return out.str();
 }
 
-namespace {
-
-void write_text(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+void write_shot(const HeadlessShot& shot, OutputFolder& folder) {
+  const std::vector<uint8_t> png = png_bytes(shot.screen);
+  if (png.empty()) throw OutputError("cannot make the picture " + shot.name + ".png");
+  folder.write(shot.name + ".png", png);
+  folder.write(shot.name + ".bin", shot.memory);
 }
 
-void write_shot(const HeadlessShot& shot, const std::filesystem::path& dir) {
-  const auto png = dir / (shot.name + ".png");
-  const auto bin = dir / (shot.name + ".bin");
-  if (!write_png(shot.screen, png)) throw std::runtime_error("cannot write " + png.string());
-  if (!write_bytes(shot.memory, bin)) throw std::runtime_error("cannot write " + bin.string());
-}
-
-}  // namespace
-
-void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) throw std::runtime_error("cannot make the folder " + dir.string() + ": " + ec.message());
+void write_run_files(const HeadlessResult& result, OutputFolder& folder) {
+  for (const HeadlessShot& shot : result.shots) write_shot(shot, folder);
+  write_shot(result.final_screen, folder);
 
   std::string tones;
   for (const auto& [frequency, units] : result.tones) {
     tones += std::to_string(frequency) + " " + std::to_string(units) + "\n";
   }
-  write_text(dir / "tones.txt", tones);
+  folder.write("tones.txt", tones);
 
   std::string trace;
   for (std::size_t i = 0; i < result.trace.size(); ++i) {
     const int64_t at = i < result.trace_us.size() ? result.trace_us[i] : 0;
     trace += clock_text(at) + " " + result.trace[i] + "\n";
   }
-  write_text(dir / "trace.txt", trace);
+  folder.write("trace.txt", trace);
 
-  write_text(dir / "report.json", headless_report_json(result));
-  for (const HeadlessShot& shot : result.shots) write_shot(shot, dir);
-  write_shot(result.final_screen, dir);
+  // Last: a report says the output is complete.
+  folder.write("report.json", headless_report_json(result));
+}
+
+void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir) {
+  OutputFolder folder(dir);
+  write_run_files(result, folder);
 }
 
 }  // namespace wordpal

@@ -21,6 +21,7 @@
 
 #include "disk.h"
 #include "headless_host.h"
+#include "output_folder.h"
 #include "program_run.h"
 
 namespace wordpal {
@@ -30,6 +31,9 @@ struct HeadlessOptions {
   int64_t clock_us = kDefaultStartClockUs;   // virtual time of day at start: 10:00:00.00
   uint8_t model_byte = 0xFF;                 // 0xFD is the PCjr
   std::shared_ptr<pc::Disk> drive_c, drive_a, drive_b;  // none finds nothing
+  // Where shots and dumps go as they are taken; without one they are kept
+  // in HeadlessResult::shots.
+  ShotSink on_shot;
 };
 
 struct HeadlessResult {
@@ -42,7 +46,7 @@ struct HeadlessResult {
   // time of day in microseconds at which each happened.
   std::vector<std::string> trace;
   std::vector<int64_t> trace_us;
-  std::vector<HeadlessShot> shots;  // every shot and dump, in order
+  std::vector<HeadlessShot> shots;  // every shot and dump, in order (none given to on_shot)
   HeadlessShot final_screen;        // named "final"
   uint8_t video_mode = 0;
   char drive = 'C';                 // the default drive at the end
@@ -57,11 +61,19 @@ struct HeadlessResult {
 // itself or the script runs out at a key wait.
 HeadlessResult run_headless(const HeadlessOptions& options);
 
-// Writes a run into `dir` (created if need be): tones.txt ("freq units" per
-// line), trace.txt ("HH:MM:SS.uuuuuu event" per line), report.json,
-// final.png/final.bin and NAME.png/NAME.bin for every shot and dump.
-// Throws std::runtime_error naming the file that could not be written.
+// Writes a run into `dir` (made if need be, an earlier run's output removed;
+// see OutputFolder): NAME.png/NAME.bin for every shot and dump,
+// final.png/final.bin, tones.txt ("freq units" per line), trace.txt
+// ("HH:MM:SS.uuuuuu event" per line), and report.json last. Throws
+// OutputError naming the file that could not be written.
 void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir);
+
+// The same into a folder already open, where shots may have been written
+// already (write_shot, from HeadlessOptions::on_shot).
+void write_run_files(const HeadlessResult& result, OutputFolder& folder);
+
+// NAME.png and NAME.bin of one shot or dump.
+void write_shot(const HeadlessShot& shot, OutputFolder& folder);
 
 // "exit-entry", "refused" or "script-ended", as report.json names an ending.
 const char* ending_name(RunEnding ending);

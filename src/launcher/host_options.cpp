@@ -163,7 +163,8 @@ With no options WordPal opens its window. Options:
                         ('-' reads standard input)
   --out DIR             with --headless (required): where the run writes
                         tones.txt, trace.txt, report.json, final.png, final.bin
-                        and the screens the script asks for
+                        and the screens the script asks for (an earlier run's
+                        files there are removed first; report.json comes last)
   --clock HH:MM:SS.hh   with --headless: the time of day at start (10:00:00.00)
   --machine BYTE        the PC's model byte, decimal or 0x hex (0xFF, the
                         IBM PC; 0xFD is the PCjr, which the program refuses)
@@ -174,9 +175,12 @@ With no options WordPal opens its window. Options:
   --help                this text
   --version             the version of WordPal
 
-Exit status: the program's own (0); 2 for a bad option or script; 3 when a
-script ran out while the program waited for a key; 4 when no window can be
-opened (run headless: wordpal --headless --script FILE --out DIR).
+Exit status: the program's own (0), also after the window is closed or a
+signal (SIGINT, SIGTERM, SIGHUP) ends it; 1 when the output cannot be written
+in full (no report.json then) or another error stops the run; 2 for a bad
+option, a bad script or an --out that cannot be written, before the run; 3
+when a script ran out while the program waited for a key; 4 when no window
+can be opened (run headless: wordpal --headless --script FILE --out DIR).
 )";
 }
 

@@ -1,12 +1,16 @@
 // Chooses a host from the command line and runs the program on it: the
 // desktop window, or the headless host with a script.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +18,13 @@
 #include "data_folder.h"
 #include "headless_run.h"
 #include "host_options.h"
+#include "output_folder.h"
 #include "program_run.h"
+#include "standard_descriptors.h"
 #include "text_screen.h"
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
+#include "signal_watch.h"
 #endif
 
 namespace {
@@ -26,29 +33,47 @@ using namespace wordpal;
 
 constexpr const char* kHeadlessHint = "run headless: wordpal --headless --script FILE --out DIR";
 
-bool read_script(const std::string& file, std::string& text) {
-  std::ostringstream content;
+// Reads the script, up to one byte past the most a script may be (so that
+// /dev/zero or a huge file costs no more). An error names what went wrong.
+std::optional<std::string> read_script(const std::string& file, bool stdin_was_closed,
+                                       std::string& text) {
+  int fd = STDIN_FILENO;
   if (file == "-") {
-    content << std::cin.rdbuf();
-    if (std::cin.bad()) return false;
+    if (stdin_was_closed) return "standard input is closed";
   } else {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    content << in.rdbuf();
-    if (in.bad()) return false;
+    fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read '" + file + "': " + std::strerror(errno);
   }
-  text = content.str();
-  return true;
+  text.clear();
+  char buffer[65536];
+  std::optional<std::string> error;
+  while (text.size() <= kMaxScriptBytes) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = "cannot read '" + file + "': " + std::strerror(errno);
+      break;
+    }
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  if (!error && text.size() > kMaxScriptBytes) {
+    error = "'" + file + "' is longer than " + std::to_string(kMaxScriptBytes) +
+            " bytes, the most a script may be";
+  }
+  return error;
 }
 
-int run_headless_from_options(const HostOptions& options) {
+int run_headless_from_options(const HostOptions& options, const ClosedAtStart& closed) {
   HeadlessOptions run;
   const std::string script_name = options.script ? *options.script : "";
-  if (options.script && !read_script(*options.script, run.script)) {
-    std::fprintf(stderr, "wordpal: --script: cannot read '%s'\n", script_name.c_str());
-    return kOptionErrorStatus;
+  if (options.script) {
+    if (const auto error = read_script(*options.script, closed.input, run.script)) {
+      std::fprintf(stderr, "wordpal: --script: %s\n", error->c_str());
+      return kOptionErrorStatus;
+    }
   }
   // Checked whole now, so that a bad step stops the run before it starts.
   try {
@@ -58,11 +83,13 @@ int run_headless_from_options(const HostOptions& options) {
                  e.what());
     return kOptionErrorStatus;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(*options.out, ec);
-  if (ec || !std::filesystem::is_directory(*options.out, ec)) {
-    std::fprintf(stderr, "wordpal: --out: cannot make the directory '%s'\n",
-                 options.out->string().c_str());
+  // And the output folder: one that cannot take the output stops the run
+  // before it starts too.
+  std::optional<OutputFolder> folder;
+  try {
+    folder.emplace(*options.out);
+  } catch (const OutputError& e) {
+    std::fprintf(stderr, "wordpal: --out: %s\n", e.what());
     return kOptionErrorStatus;
   }
 
@@ -72,8 +99,10 @@ int run_headless_from_options(const HostOptions& options) {
   run.drive_c = settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
+  // Shots go out as they are taken, not held until the end.
+  run.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, *folder); };
   const HeadlessResult result = run_headless(run);
-  write_headless_output(result, *options.out);
+  write_run_files(result, *folder);
 
   if (result.ended == RunEnding::HostEnded) {
     std::fprintf(stderr,
@@ -88,8 +117,12 @@ int run_headless_from_options(const HostOptions& options) {
 
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
+  // Takes the ending signals that main blocked, those already pending too.
+  sdl::SignalWatch signals;
   std::string error;
-  const std::unique_ptr<Host> host = make_sdl_host(error);
+  const std::unique_ptr<Host> host = make_sdl_host(signals, error);
+  // Ended before the window opened, or as it did: no run, a clean end.
+  if (signals.signalled()) return 0;
   if (!host) {
     std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
                  kHeadlessHint);
@@ -112,6 +145,15 @@ int run_desktop(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef WORDPAL_HAVE_SDL
+  // First of all: a signal from now on waits for the desktop's SignalWatch,
+  // and every thread started later inherits the mask.
+  sdl::block_ending_signals();
+#endif
+  const ClosedAtStart closed = open_missing_standard_descriptors();
+  // A closed pipe on standard output or error is a failed write, not a death.
+  std::signal(SIGPIPE, SIG_IGN);
+
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   HostOptions options;
   try {
@@ -128,8 +170,16 @@ int main(int argc, char** argv) {
     std::printf("wordpal %s\n", WORDPAL_VERSION);
     return 0;
   }
+#ifdef WORDPAL_HAVE_SDL
+  if (options.headless) {
+    // A scripted run keeps the ordinary meaning of these signals; one that
+    // came meanwhile is delivered now.
+    const sigset_t ending = sdl::ending_signals();
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+  }
+#endif
   try {
-    return options.headless ? run_headless_from_options(options) : run_desktop(options);
+    return options.headless ? run_headless_from_options(options, closed) : run_desktop(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wordpal: %s\n", e.what());
     return 1;

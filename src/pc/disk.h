@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,10 +38,24 @@ class Disk {
   virtual std::unique_ptr<DiskFile> open(const std::string& dos_name) const = 0;
 };
 
+// Told one line, once for each file, about a file a disk holds but cannot
+// use: "cannot read the picture file DIR/NAME: Permission denied".
+using DiskProblemReport = std::function<void(const std::string& line)>;
+
 // A host directory as a disk: a file is found when its own name is a valid
 // DOS name equal to the one asked for, in any case ("FlashLig", "flashlig").
-// Only regular files count; subdirectories and links to outside are not seen.
-std::shared_ptr<Disk> directory_disk(std::filesystem::path directory);
+// Only regular files count; subdirectories and links are not followed.
+//
+// The directory is listed once and the listing kept; it is listed again
+// only when a name is not in it (a file added since) or a file in it has
+// gone, so that a folder of many other files costs one listing, not one a
+// load.
+//
+// A file with the name asked for that cannot be used (it cannot be opened,
+// or it is a link, a folder or a device) is not found, as if missing, and
+// `report` (when given) hears of it once.
+std::shared_ptr<Disk> directory_disk(std::filesystem::path directory,
+                                     DiskProblemReport report = nullptr);
 
 struct MemoryFile {
   std::string name;  // as on the disk, any case

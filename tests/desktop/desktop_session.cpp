@@ -94,7 +94,7 @@ Xvfb::~Xvfb() {
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::string& display,
-             const std::map<std::string, std::string>& env) {
+             const std::map<std::string, std::string>& env, Stdio stdio) {
   stderr_file_ = fs::temp_directory_path() / ("wordpal-desktop-" + std::to_string(getpid()) + "-" +
                                               std::to_string(reinterpret_cast<uintptr_t>(this)) + ".err");
   pid_ = fork();
@@ -106,6 +106,29 @@ Child::Child(const std::vector<std::string>& argv, const std::string& display,
     if (err >= 0) dup2(err, STDERR_FILENO);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDOUT_FILENO);
+    switch (stdio) {
+      case Stdio::Files:
+        break;
+      case Stdio::CloseStdoutAndStderr:
+        close(STDOUT_FILENO);
+        [[fallthrough]];
+      case Stdio::CloseStderr:
+        close(STDERR_FILENO);
+        break;
+      case Stdio::BrokenPipe: {
+        int fds[2];
+        if (pipe(fds) == 0) {
+          close(fds[0]);
+          dup2(fds[1], STDOUT_FILENO);
+          dup2(fds[1], STDERR_FILENO);
+          close(fds[1]);
+        }
+        break;
+      }
+    }
+    // Nothing else of ours open: the closed numbers stay free for the child.
+    if (err > STDERR_FILENO) close(err);
+    if (devnull > STDERR_FILENO) close(devnull);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -139,6 +162,23 @@ std::optional<int> Child::wait(std::chrono::milliseconds timeout) {
 
 void Child::signal(int sig) {
   if (pid_ > 0 && !status_) kill(pid_, sig);
+}
+
+bool Child::wait_until_blocked(int sig, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const unsigned long long bit = 1ULL << (sig - 1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    bool zombie = !status;
+    while (std::getline(status, line)) {
+      if (line.starts_with("State:") && line.find('Z') != std::string::npos) zombie = true;
+      if (line.starts_with("SigBlk:") && (std::stoull(line.substr(7), nullptr, 16) & bit)) return true;
+    }
+    if (zombie) return false;
+    std::this_thread::sleep_for(100us);  // a poll, not a spin
+  }
+  return false;
 }
 
 int run_with_display(const std::string& display, const std::string& command) {

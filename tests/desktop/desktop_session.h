@@ -45,11 +45,19 @@ class Xvfb {
   Display* display_ = nullptr;
 };
 
+// Where a child's standard output and error go.
+enum class Stdio {
+  Files,                 // output to /dev/null, errors to stderr_file()
+  CloseStderr,           // `2>&-`
+  CloseStdoutAndStderr,  // `>&- 2>&-`
+  BrokenPipe,            // both into a pipe nobody reads: `2>&1 | true`
+};
+
 // A process started with DISPLAY set and extra environment variables.
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::string& display,
-        const std::map<std::string, std::string>& env = {});
+        const std::map<std::string, std::string>& env = {}, Stdio stdio = Stdio::Files);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -58,6 +66,9 @@ class Child {
   // (a death by signal gives 128 + the signal).
   std::optional<int> wait(std::chrono::milliseconds timeout);
   void signal(int sig);
+  // Waits until the process blocks `sig` (as /proc shows its main thread's
+  // mask); false at the deadline or when it ended.
+  bool wait_until_blocked(int sig, std::chrono::milliseconds timeout);
   const std::filesystem::path& stderr_file() const { return stderr_file_; }
 
  private:

@@ -87,6 +87,72 @@ TEST_F(DesktopSession, SigtermAtAKeyPromptEndsItAtOnce) {
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }
 
+// Started with standard output or error closed, or both into a pipe nobody
+// reads: the window opens, the first note's "running silently" line goes
+// nowhere harmful (not into the display's connection, no death by SIGPIPE),
+// and a close or a signal ends it with status 0.
+struct DescriptorCase {
+  const char* name;
+  Stdio stdio;
+  int end_signal;  // 0: the close button
+};
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
+
+class DesktopDescriptors : public DesktopSession,
+                           public testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(DesktopDescriptors, OpensTheWindowAndEndsCleanly) {
+  const DescriptorCase& c = GetParam();
+  Child wordpal({WORDPAL_EXE}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}}, c.stdio);
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  std::this_thread::sleep_for(1500ms);  // inside the jingle, past its first note
+  ASSERT_FALSE(wordpal.wait(0ms)) << "ended by itself";
+  if (c.end_signal != 0) {
+    wordpal.signal(c.end_signal);
+  } else {
+    close_window(server_->display(), *window);
+  }
+  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopDescriptors,
+    testing::Values(DescriptorCase{"StderrClosed", Stdio::CloseStderr, 0},
+                    DescriptorCase{"StdoutAndStderrClosed", Stdio::CloseStdoutAndStderr, 0},
+                    DescriptorCase{"StdoutAndStderrClosedThenSigterm", Stdio::CloseStdoutAndStderr, SIGTERM},
+                    DescriptorCase{"BrokenPipe", Stdio::BrokenPipe, 0},
+                    DescriptorCase{"BrokenPipeThenSighup", Stdio::BrokenPipe, SIGHUP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An ending signal from main's first instruction on, before the window is up
+// or while it opens: always status 0, never a run that goes on. Each signal
+// is sent at 20 moments, 0 to 57 ms after the program blocked it (its very
+// first act), which spans the start before the window and its opening.
+class DesktopEarlySignal : public DesktopSession, public testing::WithParamInterface<int> {};
+
+TEST_P(DesktopEarlySignal, EndsItWithStatusZeroAtAnyMoment) {
+  const int sig = GetParam();
+  for (int run = 0; run < 20; ++run) {
+    auto wordpal = start();
+    ASSERT_TRUE(wordpal->wait_until_blocked(sig, 10s)) << "run " << run << ": never blocked it";
+    std::this_thread::sleep_for(std::chrono::microseconds(run * 3000));
+    wordpal->signal(sig);
+    EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0)) << "run " << run << ", " << run * 3 << " ms";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopEarlySignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(DesktopSession, SighupFromAClosedTerminalEndsItInTheMiddleOfANote) {
+  auto wordpal = start();
+  ASSERT_TRUE(find_window(server_->display(), 10s));
+  std::this_thread::sleep_for(1500ms);  // inside the jingle
+  wordpal->signal(SIGHUP);
+  EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
+}
+
 TEST(DesktopNoDisplay, SaysSoInOneLineAndExitsWithStatus4) {
   Child wordpal({WORDPAL_EXE}, "", {{"WAYLAND_DISPLAY", ""}});
   ASSERT_EQ(wordpal.wait(10s), std::optional<int>(4));

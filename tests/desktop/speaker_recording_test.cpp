@@ -130,7 +130,14 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
     const std::size_t len = std::size_t(jingle_units(i)) * kUnit;
     const std::size_t inner_from = at + kRate / 500, inner_to = at + len - kRate / 500;
     if (kJingle[i] == kRest) {
-      EXPECT_LT(peak(s, inner_from, inner_to), 50) << "rest " << i << " is not silent";
+      // Sound in a rest is a note out of its slot; at its very start or end,
+      // the tune slipped: the program queued a note late, as it does when
+      // starved of the processor for more than a buffer or two.
+      std::size_t loud_from = inner_from;
+      while (loud_from < std::min(inner_to, s.size()) && std::abs(int(s[loud_from])) < 50) ++loud_from;
+      EXPECT_LT(peak(s, inner_from, inner_to), 50)
+          << "rest " << i << " is not silent: sound " << (double(loud_from) - double(at)) * 1000 / kRate
+          << " ms into its " << len * 1000 / kRate << " ms";
     } else {
       const double want = pc::pit_pitch(pc::pit_divisor(uint16_t(kJingle[i])));
       EXPECT_NEAR(pitch(s, inner_from, inner_to), want, want * 0.01) << "note " << i;

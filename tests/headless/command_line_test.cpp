@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -34,13 +36,16 @@ fs::path test_file(const std::string& suffix) {
 }
 
 // Runs wordpal with `args` (already quoted for the shell), standard input
-// from `input`.
-Outcome run(const std::string& args, const std::string& input = "") {
+// from `input` (closed when there is none), after the shell commands
+// `before` (a limit, say).
+Outcome run(const std::string& args, const std::optional<std::string>& input = "",
+            const std::string& before = "") {
   fs::create_directories(kTmp);
-  std::ofstream(test_file("stdin")) << input;
-  const std::string command = std::string("'") + WORDPAL_EXE + "' " + args + " <'" +
-                              test_file("stdin").string() + "' >'" + test_file("stdout").string() +
-                              "' 2>'" + test_file("stderr").string() + "'";
+  std::ofstream(test_file("stdin")) << input.value_or("");
+  const std::string stdin_from = input ? "<'" + test_file("stdin").string() + "'" : "<&-";
+  const std::string command = before + std::string("'") + WORDPAL_EXE + "' " + args + " " +
+                              stdin_from + " >'" + test_file("stdout").string() + "' 2>'" +
+                              test_file("stderr").string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_all(test_file("stdout")),
           read_all(test_file("stderr"))};
@@ -144,6 +149,133 @@ TEST(CommandLine, ThePcjrRefusalIsStatus0) {
             "{\"ended\": \"refused\", \"exit_status\": 0, \"video_mode\": 3, \"drive\": \"C\", "
             "\"print_screen\": \"bios\", \"sound_on\": 1}\n");
   EXPECT_EQ(read_all(out / "tones.txt"), "");
+}
+
+// What cannot be run or written is found before the run starts: status 2,
+// a line naming it, and no report.
+TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
+  fs::create_directories(kTmp);
+  std::ofstream(kTmp / "in-the-way") << "a file where the folder would go";
+  const fs::path huge = script_file("huge.script", std::string(1 << 20, ' ') + "space");
+  const fs::path long_name = script_file("long-name.script", "shot " + std::string(300, 'n') + "\n");
+  const fs::path out = out_dir("refused");
+  const std::string to_out = " --out '" + out.string() + "'";
+  const struct {
+    const char* name;
+    std::string args;
+    std::optional<std::string> input;
+    const char* says;
+  } cases[] = {
+      {"endless script", "--script /dev/zero" + to_out, "", "longer than 1048576 bytes"},
+      {"script over a megabyte", "--script '" + huge.string() + "'" + to_out, "", "longer than 1048576 bytes"},
+      {"a folder as script", "--script '" + kTmp.string() + "'" + to_out, "", "cannot read"},
+      {"closed standard input", "--script -" + to_out, std::nullopt, "standard input is closed"},
+      {"shot name too long for a file", "--script '" + long_name.string() + "'" + to_out, "", "at most 64"},
+      {"unwritable --out", "--script - --out '" + (kTmp / "in-the-way" / "out").string() + "'", "",
+       "--out: cannot make the folder"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(out);
+    const Outcome o = run("--headless " + c.args, c.input);
+    EXPECT_EQ(o.status, 2) << c.name << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << ": " << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ": " << o.err;
+    EXPECT_FALSE(fs::exists(out / "report.json")) << c.name;
+  }
+}
+
+// A picture that is there but cannot be used (here a link, which is not
+// followed) is looked for on A: and B: as a missing one is, and standard
+// error names it once.
+TEST(CommandLine, APictureThatCannotBeUsedIsNamedOnStandardError) {
+  const fs::path pictures = out_dir("linked-pictures");
+  fs::copy(fs::path(WORDPAL_BINARY_DIR) / "data", pictures);
+  fs::rename(pictures / "ARROW.PIC", kTmp / "arrow-elsewhere");
+  fs::create_symlink(kTmp / "arrow-elsewhere", pictures / "ARROW.PIC");
+  const fs::path out = out_dir("linked-run");
+  const Outcome o =
+      run("--headless --data '" + pictures.string() + "' --script - --out '" + out.string() + "'",
+          "shot title space shot menu\n");
+  EXPECT_EQ(o.status, 3) << o.err;
+  EXPECT_EQ(o.err, "wordpal: the picture file " + (pictures / "ARROW.PIC").string() +
+                       " is a link, and links are not followed\n"
+                       "wordpal: the script ran out while the program waited for a key (exit status 3)\n");
+  const std::string trace = read_all(out / "trace.txt");
+  EXPECT_NE(trace.find("open arrow.pic C missing\n"), std::string::npos);
+  EXPECT_NE(trace.find("open arrow.pic A missing\n"), std::string::npos);
+  EXPECT_NE(trace.find("open arrow.pic B missing\n"), std::string::npos);
+  fs::remove(kTmp / "arrow-elsewhere");
+}
+
+// A run into a folder that held an earlier run's files, links among them:
+// the links are replaced, never written through, and the earlier shots go;
+// files that are not a run's stay.
+TEST(CommandLine, AnEarlierRunsFilesAreReplacedAndLinksNeverFollowed) {
+  const fs::path out = out_dir("reused");
+  const fs::path outside = kTmp / "outside";
+  fs::remove_all(outside);
+  fs::create_directories(out);
+  fs::create_directories(outside);
+  for (const char* name : {"tones.txt", "report.json", "final.png", "a.png"}) {
+    std::ofstream(outside / name) << "not yours";
+    fs::create_symlink(outside / name, out / name);
+  }
+  std::ofstream(out / "old-shot.png") << "from the run before";
+  std::ofstream(out / "old-shot.bin") << "from the run before";
+  std::ofstream(out / "notes.md") << "the user's";
+  fs::create_directory(out / "pictures.png");  // a folder with a shot's name: not ours either
+
+  const Outcome o = run("--headless --script - --out '" + out.string() + "'", "shot a\n");
+  EXPECT_EQ(o.status, 3) << o.err;
+  for (const char* name : {"tones.txt", "report.json", "final.png", "a.png"}) {
+    EXPECT_EQ(read_all(outside / name), "not yours") << name;
+    EXPECT_FALSE(fs::is_symlink(out / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(out / "old-shot.png"));
+  EXPECT_FALSE(fs::exists(out / "old-shot.bin"));
+  EXPECT_EQ(read_all(out / "notes.md"), "the user's");
+  EXPECT_TRUE(fs::is_directory(out / "pictures.png"));
+  for (const auto& entry : fs::directory_iterator(out)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".wordpal-")) << entry.path();
+  }
+}
+
+// Output that cannot be written in full (a full disk, a file size limit)
+// ends with status 1 naming the file, and leaves no report.json: only a
+// complete output has one.
+TEST(CommandLine, OutputCutShortIsStatus1WithNoReport) {
+  std::string shots;
+  for (int i = 0; i < 12; ++i) shots += "shot s" + std::to_string(i) + " space ";
+  struct Case {
+    const char* name;
+    const char* before;  // shell commands to run first
+    bool tmpfs;          // --out on a 64 KB tmpfs, when one can be mounted
+  };
+  const Case cases[] = {
+      {"file size limit", "trap '' XFSZ; ulimit -f 12; ", false},
+      {"full disk", "", true},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = out_dir("cut-short");
+    fs::create_directories(out);
+    if (c.tmpfs && std::system(("mount -t tmpfs -o size=64k tmpfs '" + out.string() + "' 2>/dev/null").c_str()) != 0) {
+      std::printf("%s: skipped, no tmpfs can be mounted here\n", c.name);
+      continue;
+    }
+    const Outcome o = run("--headless --script - --out '" + out.string() + "'", shots, c.before);
+    EXPECT_EQ(o.status, 1) << c.name << ": " << o.err;
+    EXPECT_NE(o.err.find("cannot write " + out.string()), std::string::npos) << c.name << ": " << o.err;
+    EXPECT_FALSE(fs::exists(out / "report.json")) << c.name;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".wordpal-")) << entry.path();
+      // Every file there is whole: a screen dump is 16 KB or not there.
+      if (entry.path().extension() == ".bin") {
+        EXPECT_EQ(fs::file_size(entry.path()), 0x4000u) << entry.path();
+      }
+    }
+    if (c.tmpfs) std::system(("umount '" + out.string() + "'").c_str());
+  }
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ TEST(RunHeadless, AScriptThatRunsOutEndsWithStatus3AndKeepsEverything) {
   EXPECT_EQ(r.unused_step_line, 0);
 }
 
+TEST(RunHeadless, ShotsGoToTheSinkAsTheyAreTakenAndAreNotKept) {
+  HeadlessOptions options;
+  options.script = "shot title space dump menu";
+  std::vector<std::string> seen;
+  options.on_shot = [&seen](const HeadlessShot& shot) {
+    seen.push_back(shot.name);
+    EXPECT_EQ(shot.screen.pixels.size(), static_cast<std::size_t>(shot.screen.width) * shot.screen.height);
+  };
+  const HeadlessResult r = run_headless(options);
+  EXPECT_EQ(seen, (std::vector<std::string>{"title", "menu"}));
+  EXPECT_TRUE(r.shots.empty());
+}
+
 TEST(RunHeadless, TheProgramsOwnEndIsStatus0AndLeftOverStepsAreNamed) {
   HeadlessOptions options;
   options.model_byte = 0xFD;  // refused at once, before any key is read

@@ -111,6 +111,8 @@ TEST(ScriptParser, BadScriptsNameTheLine) {
       {"space ;", 1, "outside typeahead"},
       {"\xc3\xa9", 1, "unknown step '\\xc3\\xa9'"},
       {"space\r\nbogus\r\n", 2, "unknown step 'bogus'"},
+      {"space\nshot n12345678901234567890123456789012345678901234567890123456789012345", 2,
+       "at most 64"},
   };
   for (const BadScript& c : cases) {
     try {
@@ -123,6 +125,22 @@ TEST(ScriptParser, BadScriptsNameTheLine) {
       EXPECT_NE(what.find(c.says), std::string::npos) << what;
     }
   }
+}
+
+TEST(ScriptParser, AScriptBeyondAMegabyteIsRefusedWhole) {
+  std::string text(kMaxScriptBytes - 5, '\n');
+  text += "space";
+  EXPECT_EQ(parse_script(text).size(), 1u);  // just fits
+  text += " ";
+  try {
+    parse_script(text);
+    ADD_FAILURE() << "accepted";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line(), 0);
+    EXPECT_EQ(std::string(e.what()), "script: longer than 1048576 bytes, the most a script may be");
+  }
+  // The longest name that fits is a name.
+  EXPECT_EQ(parse_script("shot " + std::string(kMaxShotNameLength, 'n'))[0].name.size(), 64u);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // DOS file names and the disks behind the drives.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "disk.h"
 
@@ -100,6 +105,79 @@ TEST_F(DirectoryDisk, SeesOnlyRegularFilesInsideTheDirectory) {
   // Even a name that would be a path is only ever compared, never followed.
   EXPECT_FALSE(disk->open("../SECRET"));
   EXPECT_FALSE(disk->open("PICS/ARROW.PIC"));
+}
+
+// The listing is kept, yet a file added, renamed or removed since it was
+// made is seen as it is now.
+TEST_F(DirectoryDisk, TheKeptListingFollowsTheFolder) {
+  put(drive / "arrow.pic", "arrow");
+  const auto disk = directory_disk(drive);
+  ASSERT_TRUE(disk->open("ARROW.PIC"));
+  EXPECT_FALSE(disk->open("TV"));
+  put(drive / "TV", "added later");
+  auto file = disk->open("TV");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(read_all(*file), "added later");
+  std::filesystem::rename(drive / "arrow.pic", drive / "Arrow.Pic");
+  file = disk->open("ARROW.PIC");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(read_all(*file), "arrow");
+  std::filesystem::remove(drive / "Arrow.Pic");
+  EXPECT_FALSE(disk->open("ARROW.PIC"));
+}
+
+// What is there under a picture's name but cannot be used is not found, as
+// if missing, and is told once, naming it.
+TEST_F(DirectoryDisk, WhatCannotBeUsedIsToldOnceAndNotFound) {
+  put(root / "outside", "outside");
+  std::filesystem::create_symlink(root / "outside", drive / "ARROW.PIC");
+  std::filesystem::create_directory(drive / "TITLE.PIC");
+  ASSERT_EQ(mkfifo((drive / "WORDPAL").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"ARROW.PIC", "the picture file " + (drive / "ARROW.PIC").string() + " is a link, and links are not followed"},
+      {"TITLE.PIC", "the picture file " + (drive / "TITLE.PIC").string() + " is a folder, not a file"},
+      {"WORDPAL", "the picture file " + (drive / "WORDPAL").string() + " is not a plain file"},
+  };
+  std::vector<std::string> told;
+  const auto disk = directory_disk(drive, [&told](const std::string& line) { told.push_back(line); });
+  for (const auto& c : cases) {
+    EXPECT_FALSE(disk->open(c.name)) << c.name;
+    EXPECT_FALSE(disk->open(c.name)) << c.name;
+    ASSERT_FALSE(told.empty()) << c.name;
+    EXPECT_EQ(told.back(), c.line);
+  }
+  EXPECT_EQ(told.size(), std::size(cases));
+}
+
+TEST_F(DirectoryDisk, AFileThatCannotBeReadIsToldOnceAndNotFound) {
+  put(drive / "FlashLig", "torch");
+  std::filesystem::permissions(drive / "FlashLig", std::filesystem::perms::none);
+  const std::string expected =
+      "cannot read the picture file " + (drive / "FlashLig").string() + ": Permission denied";
+  const auto check = [&] {
+    std::vector<std::string> told;
+    const auto disk = directory_disk(drive, [&told](const std::string& line) { told.push_back(line); });
+    const bool found = disk->open("FLASHLIG") || disk->open("FLASHLIG");
+    if (found || told != std::vector<std::string>{expected}) {
+      std::fprintf(stderr, "found: %d, told %zu: %s\n", found, told.size(), told.empty() ? "" : told[0].c_str());
+      return false;
+    }
+    return true;
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(check());
+    return;
+  }
+  // Root reads any file: the look is taken by a child that gives root up.
+  EXPECT_EXIT(
+      {
+        if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
+        std::_Exit(check() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DirectoryDisk, AMissingDirectoryFindsNothing) {

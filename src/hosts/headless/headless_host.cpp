@@ -90,7 +90,11 @@ void HeadlessHost::run_moment() {
     switch (step.kind) {
       case ScriptStep::Kind::Shot:
       case ScriptStep::Kind::Dump:
-        shots_.push_back(capture_shot(*video_, step.name));
+        if (shot_sink_) {
+          shot_sink_(capture_shot(*video_, step.name));
+        } else {
+          shots_.push_back(capture_shot(*video_, step.name));
+        }
         break;
       case ScriptStep::Kind::Key:
       case ScriptStep::Kind::Typeahead:

@@ -36,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,9 @@ std::string trace_line(const TraceEvent& event, uint32_t screen_crc = 0);
 // "HH:MM:SS.uuuuuu" for a virtual time of day (days beyond the first wrap).
 std::string clock_text(int64_t micros_since_midnight);
 
+// Takes each shot and dump as it is taken (to write it out at once).
+using ShotSink = std::function<void(const HeadlessShot&)>;
+
 class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(Script script = {}, int64_t start_clock_us = kDefaultStartClockUs);
@@ -83,6 +87,9 @@ class HeadlessHost : public Host {
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
+
+  // From now on shots go to `sink` and are not kept (shots() stays empty).
+  void set_shot_sink(ShotSink sink) { shot_sink_ = std::move(sink); }
 
   int64_t clock_us() const { return clock_.now_us(); }
   const std::vector<std::pair<uint16_t, uint16_t>>& tones() const { return tones_; }
@@ -110,6 +117,7 @@ class HeadlessHost : public Host {
   std::vector<std::string> trace_lines_;
   std::vector<int64_t> trace_times_us_;
   std::vector<HeadlessShot> shots_;
+  ShotSink shot_sink_;
 };
 
 }  // namespace wordpal

@@ -1,18 +1,15 @@
 #pragma once
-// Screens and video memory as files, for scripted runs.
+// Screens as PNG files, for scripted runs.
 
-#include <filesystem>
-#include <span>
+#include <cstdint>
+#include <vector>
 
 #include "rgb.h"
 
 namespace wordpal {
 
-// The screen as an 8-bit RGB PNG, one pixel per screen pixel. False when the
-// file could not be written.
-bool write_png(const pc::Screen& screen, const std::filesystem::path& path);
-
-// The bytes as they are. False when the file could not be written.
-bool write_bytes(std::span<const uint8_t> bytes, const std::filesystem::path& path);
+// The screen as an 8-bit RGB PNG, one pixel per screen pixel; empty when the
+// screen holds no pixels (or not as many as its size says).
+std::vector<uint8_t> png_bytes(const pc::Screen& screen);
 
 }  // namespace wordpal

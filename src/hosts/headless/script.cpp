@@ -9,7 +9,9 @@
 namespace wordpal {
 
 ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error("script line " + std::to_string(line) + ": " + message), line_(line) {}
+    : std::runtime_error((line > 0 ? "script line " + std::to_string(line) : std::string("script")) +
+                         ": " + message),
+      line_(line) {}
 
 namespace {
 
@@ -51,7 +53,7 @@ std::string lower(std::string_view word) {
 }
 
 bool valid_shot_name(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+  return !name.empty() && name.size() <= kMaxShotNameLength && std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
   });
 }
@@ -140,6 +142,10 @@ std::optional<pc::Keystroke> keystroke_named(std::string_view word) {
 }
 
 Script parse_script(std::string_view text) {
+  // Also what keeps the line count far from overflowing.
+  if (text.size() > kMaxScriptBytes) {
+    throw ScriptError(0, "longer than " + std::to_string(kMaxScriptBytes) + " bytes, the most a script may be");
+  }
   const std::vector<Token> tokens = tokenize(text);
   Script script;
   std::map<std::string, int> shot_lines;
@@ -154,7 +160,8 @@ Script parse_script(std::string_view text) {
       const Token& name = tokens[++i];
       if (!valid_shot_name(name.text)) {
         throw ScriptError(name.line, word + " NAME " + quoted(name.text) +
-                                         " may hold only letters, digits, '-' and '_'");
+                                         " may hold only letters, digits, '-' and '_', at most " +
+                                         std::to_string(kMaxShotNameLength) + " of them");
       }
       if (lower(name.text) == "final") {
         throw ScriptError(name.line, "the NAME 'final' is kept for the screen at the end");

@@ -9,7 +9,8 @@
 //               printable character (a A 7 ?), typed as on a US PC keyboard.
 //               Names are case-insensitive; a single character is itself.
 //   shot NAME   save the screen as NAME.png and NAME.bin (NAME of letters,
-//   dump NAME   digits, '-' and '_'; "final" is kept for the end screen)
+//   dump NAME   digits, '-' and '_', at most 64; "final" is kept for the end
+//               screen)
 //   pause MS    let MS milliseconds of virtual time pass with no key typed
 //   typeahead KEY ... ;   put the keys in the key ring at once (a lone ';'
 //               ends the list; beyond the ring's 15 they are dropped)
@@ -26,7 +27,8 @@
 
 namespace wordpal {
 
-// A script that cannot be run; what() reads "script line N: ...".
+// A script that cannot be run; what() reads "script line N: ...", or
+// "script: ..." for the script as a whole (line 0).
 class ScriptError : public std::runtime_error {
  public:
   ScriptError(int line, const std::string& message);
@@ -49,8 +51,13 @@ using Script = std::vector<ScriptStep>;
 
 // Longest pause a step may ask for: a day.
 constexpr int64_t kMaxPauseMs = 86'400'000;
+// The most a script may be, far beyond any session a child could type: a
+// megabyte (which holds at most half a million steps, a step and its
+// separator being two characters at least), names of 64 characters.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr std::size_t kMaxShotNameLength = 64;
 
-// Throws ScriptError for an unknown step, a bad or missing argument, a
+// Throws ScriptError for a script longer than kMaxScriptBytes, an unknown step, a bad or missing argument, a
 // typeahead without its ';', a repeated shot name.
 Script parse_script(std::string_view text);
 

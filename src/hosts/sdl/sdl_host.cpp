@@ -65,8 +65,13 @@ class SdlVideoLibrary {
 
 class SdlHost final : public Host {
  public:
+  explicit SdlHost(sdl::SignalWatch& signals) : signals_(signals) {}
+  ~SdlHost() override { signals_.disarm(); }
+
   bool open(std::string& error) {
-    if (!video_library_.open(error) || !view_.open(error)) return false;
+    if (!video_library_.open(error)) return false;
+    if (signals_.signalled()) return false;  // ended before the window: none is opened
+    if (!view_.open(error)) return false;
     SDL_StopTextInput();  // keys come as key events; no input method needed
     wake_event_ = SDL_RegisterEvents(1);
     signals_.arm();
@@ -199,8 +204,8 @@ class SdlHost final : public Host {
     }
   }
 
+  sdl::SignalWatch& signals_;
   // Declared in the order they must start; they stop in reverse.
-  sdl::SignalWatch signals_;
   SdlVideoLibrary video_library_;
   sdl::ScreenView view_;
   std::optional<sdl::SpeakerOutput> speaker_;
@@ -215,8 +220,8 @@ class SdlHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(std::string& error) {
-  // SIGINT and SIGTERM are ours (see SignalWatch), not SDL's.
+std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& error) {
+  // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL
   // would otherwise back it with an OpenGL texture, which costs a second and
@@ -224,7 +229,7 @@ std::unique_ptr<Host> make_sdl_host(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A child's program left at its menu should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  auto host = std::make_unique<SdlHost>();
+  auto host = std::make_unique<SdlHost>(signals);
   if (!host->open(error)) return nullptr;
   return host;
 }

@@ -4,21 +4,52 @@
 
 namespace wordpal::sdl {
 
-SignalWatch::SignalWatch() {
-  sigemptyset(&signals_);
-  sigaddset(&signals_, SIGINT);
-  sigaddset(&signals_, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals_, &old_mask_);
+sigset_t ending_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+void block_ending_signals() {
+  const sigset_t set = ending_signals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+SignalWatch::SignalWatch() : signals_(ending_signals()) {
+  // One already pending counts at once, before the thread gets to take it.
+  sigset_t pending;
+  if (sigpending(&pending) == 0) {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+      if (sigismember(&pending, s) == 1) signalled_.store(true);
+    }
+  }
   started_ = pthread_create(&thread_, nullptr, &SignalWatch::run, this) == 0;
+  // With no thread to take them, the signals keep their ordinary action.
+  if (!started_) pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
 }
 
 SignalWatch::~SignalWatch() {
-  if (started_) {
-    stopping_.store(true);
-    pthread_kill(thread_, SIGTERM);
-    pthread_join(thread_, nullptr);
-  }
-  pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+  if (!started_) return;
+  stopping_.store(true);
+  // Wakes the sigwait below; the signal is blocked, so it goes nowhere else.
+  pthread_kill(thread_, SIGTERM);
+  pthread_join(thread_, nullptr);
+}
+
+void SignalWatch::arm() {
+  armed_.store(true);
+  // Both this and the thread look at the other's flag after setting their
+  // own, so a signal coming now is posted at least once (twice does no harm).
+  if (signalled_.load()) post_quit();
+}
+
+void SignalWatch::post_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 void* SignalWatch::run(void* self) {
@@ -27,11 +58,8 @@ void* SignalWatch::run(void* self) {
     int signal = 0;
     if (sigwait(&watch.signals_, &signal) != 0) continue;
     if (watch.stopping_.load()) return nullptr;
-    if (watch.armed_.load()) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
+    watch.signalled_.store(true);
+    if (watch.armed_.load()) post_quit();
   }
 }
 

@@ -1,0 +1,131 @@
+#include "output_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace wordpal {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".wordpal-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool is_shot_name(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+}
+
+std::string reason(int error) { return std::strerror(error); }
+
+}  // namespace
+
+bool is_run_output_name(std::string_view name) {
+  if (name == "tones.txt" || name == "trace.txt" || name == "report.json") return true;
+  if (name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix)) return true;
+  for (std::string_view extension : {".png", ".bin"}) {
+    if (name.size() > extension.size() && name.ends_with(extension) &&
+        is_shot_name(name.substr(0, name.size() - extension.size()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+OutputFolder::OutputFolder(const std::filesystem::path& dir) : dir_(dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec) throw OutputError("cannot make the folder " + dir_.string() + ": " + ec.message());
+  fd_ = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) throw OutputError("cannot open the folder " + dir_.string() + ": " + reason(errno));
+  // A file made and taken away again: the only sure test that the run's
+  // files can be written here (permissions, a read-only file system).
+  const std::string probe = temporary_name();
+  const int file = openat(fd_, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (file < 0) {
+    const int error = errno;
+    close(fd_);
+    throw OutputError("cannot write in the folder " + dir_.string() + ": " + reason(error));
+  }
+  close(file);
+  unlinkat(fd_, probe.c_str(), 0);
+  remove_earlier_output();
+}
+
+OutputFolder::~OutputFolder() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string OutputFolder::temporary_name() {
+  return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+         std::to_string(next_temporary_++) + std::string(kTemporarySuffix);
+}
+
+void OutputFolder::remove_earlier_output() {
+  const int listing_fd = dup(fd_);
+  if (listing_fd < 0) throw OutputError("cannot list the folder " + dir_.string() + ": " + reason(errno));
+  DIR* listing = fdopendir(listing_fd);
+  if (listing == nullptr) {
+    close(listing_fd);
+    throw OutputError("cannot list the folder " + dir_.string() + ": " + reason(errno));
+  }
+  std::vector<std::string> ours;
+  while (const dirent* entry = readdir(listing)) {
+    if (is_run_output_name(entry->d_name)) ours.emplace_back(entry->d_name);
+  }
+  closedir(listing);
+  for (const std::string& name : ours) {
+    // Files and links only (a link goes, not what it points at); a folder
+    // that happens to have such a name is someone else's.
+    struct stat st {};
+    if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+    if (unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+      throw OutputError("cannot remove " + (dir_ / name).string() + ", left by an earlier run: " +
+                        reason(errno));
+    }
+  }
+}
+
+void OutputFolder::write(const std::string& name, std::span<const uint8_t> bytes) {
+  const std::string where = (dir_ / name).string();
+  const std::string temporary = temporary_name();
+  // Made afresh and exclusively: a link or file already at that name makes
+  // this fail rather than be followed or shared.
+  const int file =
+      openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (file < 0) throw OutputError("cannot write " + where + ": " + reason(errno));
+  int error = 0;
+  std::size_t done = 0;
+  while (done < bytes.size() && error == 0) {
+    const ssize_t n = ::write(file, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      error = errno;
+    } else if (n == 0) {
+      error = EIO;
+    }
+  }
+  // A full disk may show only now, on a file system that writes late.
+  if (close(file) != 0 && error == 0) error = errno;
+  if (error == 0 && renameat(fd_, temporary.c_str(), fd_, name.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlinkat(fd_, temporary.c_str(), 0);
+    throw OutputError("cannot write " + where + ": " + reason(error));
+  }
+}
+
+void OutputFolder::write(const std::string& name, std::string_view text) {
+  write(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace wordpal

@@ -1,0 +1,60 @@
+#pragma once
+// The folder a scripted run writes into (--out), written so that what is
+// there can be trusted:
+//   - it is made (with its parents) and a file is made in it before the run,
+//     so that a folder that cannot take the output stops the run at once;
+//   - what an earlier run may have left is removed first (see
+//     is_run_output_name), and nothing else in the folder is touched;
+//   - each file is written under a temporary name and renamed into place
+//     only when complete, never through a link already there (a link with
+//     the name is replaced, not followed);
+//   - the caller writes report.json last, so a report is there only when
+//     every other file is.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace wordpal {
+
+// A file or folder that could not be written; what() names it and says why.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Names a run writes: tones.txt, trace.txt, report.json and NAME.png /
+// NAME.bin for a shot name (letters, digits, '-' and '_'), and the
+// temporary files of a run that was cut short.
+bool is_run_output_name(std::string_view name);
+
+class OutputFolder {
+ public:
+  // Makes `dir`, checks that a file can be made in it and removes an
+  // earlier run's output from it. Throws OutputError.
+  explicit OutputFolder(const std::filesystem::path& dir);
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+  ~OutputFolder();
+
+  const std::filesystem::path& path() const { return dir_; }
+
+  // Writes `bytes` as the file `name` (a plain name, no folder), replacing
+  // whatever has that name. Throws OutputError; nothing of the new file is
+  // left then.
+  void write(const std::string& name, std::span<const uint8_t> bytes);
+  void write(const std::string& name, std::string_view text);
+
+ private:
+  std::string temporary_name();
+  void remove_earlier_output();
+
+  std::filesystem::path dir_;
+  int fd_ = -1;  // the folder itself; every name is taken relative to it
+  unsigned next_temporary_ = 0;
+};
+
+}  // namespace wordpal
