@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }  // any other exception escapes: libFuzzer reports it
 
-  if (options.help) return 0;
+  if (options.help || options.version) return 0;  // both answer at once, as the usage says
   if (options.headless && !options.out) std::abort();
   if (!options.headless &&
       (options.script || options.out || options.clock_us != wordpal::kDefaultStartClockUs)) {
