@@ -21,8 +21,8 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
-  [test]="xvfb xauth xdotool x11-apps imagemagick sox desktop-file-utils appstream man-db"
+  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
+  [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
   [web]="emscripten"

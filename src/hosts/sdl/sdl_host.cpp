@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <optional>
+#include <deque>
+#include <memory>
 
 #include "keyboard.h"
 #include "speaker.h"
 #include "video.h"
 #include "key_translation.h"
 #include "local_clock.h"
+#include "pulse_speaker.h"
 #include "quiet_stderr.h"
 #include "screen_view.h"
 #include "signal_watch.h"
@@ -96,7 +99,8 @@ class SdlHost final : public Host {
     show();
     while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
       const int64_t before = clock_.elapsed_us();
-      wait_event(static_cast<int>(poll_debt_us_ / 1000));
+      wait_event(sooner(static_cast<int>(poll_debt_us_ / 1000), speaker_ ? ms_until_frame() : -1));
+      show();
       poll_debt_us_ -= clock_.elapsed_us() - before;
     }
     if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
@@ -107,7 +111,7 @@ class SdlHost final : public Host {
     pump();
     while (!key_waiting()) {
       show();
-      wait_event(speaker_ ? speaker_->ms_until_idle() : -1);
+      wait_event(speaker_ ? sooner(speaker_->ms_until_idle(), ms_until_frame()) : -1);
       if (speaker_) speaker_->close_if_idle();
     }
     show();
@@ -115,30 +119,57 @@ class SdlHost final : public Host {
 
   void tone(uint16_t /*frequency*/, uint16_t divisor, uint16_t units) override {
     pump();
-    show();  // the frame that goes with this note appears as it starts
-    if (!speaker_) open_speaker();
+    if (!speaker_) {
+      show();  // the first picture does not wait for the sound to open
+      open_speaker();
+    }
     const double pitch = pc::pit_pitch(divisor);
     const bool audible = pitch <= pc::kHighestAudibleHz;
-    const int64_t samples = static_cast<int64_t>(units) * SpeakerOutput::kSampleRate / 100;
-    const int64_t end = speaker_->play(audible ? pitch : 0.0, samples);
-    const int64_t release = speaker_->release_point(end);
+    const int64_t samples = static_cast<int64_t>(units) * SpeakerSink::kSampleRate / 100;
+    const auto placed = speaker_->play(audible ? pitch : 0.0, samples);
+    // The frame that goes with this note appears as the note is heard, even
+    // when the program has gone on to the next one by then.
+    if (video_ != nullptr) frames_.push_back({placed.start, *video_});
+    const int64_t release = speaker_->release_point(placed.end);
     for (int64_t now = speaker_->now(); now < release; now = speaker_->now()) {
+      show();
       speaker_->wake_at(release);
-      const int64_t left_ms = ((release - now) * 1000 + SpeakerOutput::kSampleRate - 1) /
-                              SpeakerOutput::kSampleRate;
-      wait_event(static_cast<int>(left_ms));
-      show();  // only when the window asked to be drawn again
+      wait_event(until_ms(std::min(release, next_frame_at())));
     }
+    show();
   }
 
  private:
-  using SpeakerOutput = sdl::SpeakerOutput;
+  using SpeakerSink = sdl::SpeakerSink;
+  struct Frame {
+    int64_t at;  // on the speaker's timeline
+    pc::Video screen;
+  };
 
-  // The sound card is opened at the first note, after the first picture is
-  // on the screen, so that the window shows it as soon as it can.
+  int64_t next_frame_at() const { return frames_.empty() ? INT64_MAX : frames_.front().at; }
+
+  // Milliseconds until the speaker's clock reaches `position`, rounded up.
+  int until_ms(int64_t position) const {
+    const int64_t left = std::max<int64_t>(0, position - speaker_->now());
+    return static_cast<int>(std::min<int64_t>(left, SpeakerSink::kSampleRate * 3600) * 1000 /
+                            SpeakerSink::kSampleRate) + 1;
+  }
+
+  // How long a wait may last before a frame is due; -1 when none waits.
+  int ms_until_frame() const { return frames_.empty() ? -1 : until_ms(frames_.front().at); }
+
+  // The sound opens at the first note, after the first picture is on the
+  // screen. The sound server's own library first (it can take back what it
+  // has not played, so notes are prompt over a deep buffer); SDL's audio
+  // where there is no such server or an SDL audio driver is asked for.
   void open_speaker() {
     std::string silent_reason;
-    speaker_.emplace(wake_event_, silent_reason);
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if (!asked || !*asked) {
+      speaker_ = sdl::PulseSpeaker::connect(silent_reason);
+      if (speaker_) return;
+    }
+    speaker_ = std::make_unique<sdl::SpeakerOutput>(wake_event_, silent_reason);
     if (speaker_->silent()) {
       std::fprintf(stderr, "wordpal: %s; running silently\n", silent_reason.c_str());
     }
@@ -146,9 +177,25 @@ class SdlHost final : public Host {
 
   bool key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
 
+  // Shows the latest frame whose note is being heard; the screen as it
+  // stands once no frame waits for its note.
   void show() {
+    if (!frames_.empty()) {
+      const int64_t now = speaker_->now();
+      const pc::Video* due = nullptr;
+      while (!frames_.empty() && frames_.front().at <= now) {
+        due_ = std::move(frames_.front().screen);
+        due = &due_;
+        frames_.pop_front();
+      }
+      if (due != nullptr) view_.present_if_changed(*due);
+      if (!frames_.empty()) return;
+    }
     if (video_ != nullptr) view_.present_if_changed(*video_);
   }
+
+  // The shorter of two waits in milliseconds, -1 being no limit.
+  static int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
   // Waits up to `timeout_ms` (-1: no limit) for one event, then takes every
   // other waiting event too.
@@ -208,7 +255,9 @@ class SdlHost final : public Host {
   // Declared in the order they must start; they stop in reverse.
   SdlVideoLibrary video_library_;
   sdl::ScreenView view_;
-  std::optional<sdl::SpeakerOutput> speaker_;
+  std::unique_ptr<sdl::SpeakerSink> speaker_;
+  std::deque<Frame> frames_;  // waiting for their notes to be heard
+  pc::Video due_;
   sdl::LocalClock clock_;
   Uint32 wake_event_ = 0;
 

@@ -101,7 +101,7 @@ int64_t SpeakerOutput::now() const {
          1'000'000;
 }
 
-int64_t SpeakerOutput::play(double pitch_hz, int64_t samples) {
+SpeakerSink::Placement SpeakerOutput::play(double pitch_hz, int64_t samples) {
   if (resting_) {
     std::string reason;
     QuietStderr quiet;
@@ -112,7 +112,7 @@ int64_t SpeakerOutput::play(double pitch_hz, int64_t samples) {
   if (device_ == 0) {
     const int64_t start = at - silent_end_ < kSilentJoinSamples ? silent_end_ : at;
     silent_end_ = start + samples;
-    return silent_end_;
+    return {start, silent_end_};
   }
   SDL_LockAudioDevice(device_);
   // The card has taken samples up to `at`; the note goes right after the
@@ -121,7 +121,7 @@ int64_t SpeakerOutput::play(double pitch_hz, int64_t samples) {
   voice_->schedule(start, start + samples, pitch_hz);
   const int64_t end = voice_->scheduled_end();
   SDL_UnlockAudioDevice(device_);
-  return end;
+  return {start, end};
 }
 
 int64_t SpeakerOutput::release_point(int64_t end) const {

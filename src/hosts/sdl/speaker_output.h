@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "speaker_sink.h"
 #include "speaker_voice.h"
 
 namespace wordpal::sdl {
 
-class SpeakerOutput {
+class SpeakerOutput final : public SpeakerSink {
  public:
-  static constexpr int kSampleRate = 48000;
 
   // Opens the sound card, asking for 48 kHz signed 16-bit mono. `wake_event`
   // is the SDL event type pushed when a wait set by wake_at() is over. When
@@ -26,31 +26,28 @@ class SpeakerOutput {
   SpeakerOutput(Uint32 wake_event, std::string& silent_reason);
   SpeakerOutput(const SpeakerOutput&) = delete;
   SpeakerOutput& operator=(const SpeakerOutput&) = delete;
-  ~SpeakerOutput();
+  ~SpeakerOutput() override;
 
-  bool silent() const { return device_ == 0 && !resting_; }
+  bool silent() const override { return device_ == 0 && !resting_; }
 
-  // A sound card left open streams silence for ever, waking the process
-  // about a hundred times a second. After this long without a note it is
-  // closed, and opened again for the next note (a recorder such as SDL's
-  // disk driver stays open, so its file keeps the whole run).
-  static constexpr int64_t kIdleSamples = 2 * kSampleRate;
+  // A recorder such as SDL's disk driver is never closed while idle, so
+  // its file keeps the whole run.
   // Milliseconds until close_if_idle() would close the card; -1 if never.
-  int ms_until_idle() const;
-  void close_if_idle();
+  int ms_until_idle() const override;
+  void close_if_idle() override;
 
   // Places a note of `samples` after the last one when the card is still
   // playing it, else at once; `pitch_hz` 0 is silence. Returns its end.
-  int64_t play(double pitch_hz, int64_t samples);
+  Placement play(double pitch_hz, int64_t samples) override;
 
   // When the caller may return from a note ending at `end`: early enough
   // that the next note can be placed before the card reaches the end.
-  int64_t release_point(int64_t end) const;
+  int64_t release_point(int64_t end) const override;
 
   // The timeline's position in samples.
-  int64_t now() const;
+  int64_t now() const override;
   // Push `wake_event` once now() reaches `position`.
-  void wake_at(int64_t position);
+  void wake_at(int64_t position) override;
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int len);

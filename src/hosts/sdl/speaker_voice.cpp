@@ -17,6 +17,14 @@ void SpeakerVoice::schedule(int64_t start, int64_t end, double pitch_hz) {
   scheduled_end_ = end;
 }
 
+void SpeakerVoice::restart_at(int64_t position) {
+  notes_.clear();
+  position_ = position;
+  scheduled_end_ = position;
+  gain_ = 0.0f;
+  wave_.reset();
+}
+
 float SpeakerVoice::next_sample() {
   const int64_t pos = position_;
   while (!notes_.empty() && notes_.front().end <= pos) notes_.pop_front();

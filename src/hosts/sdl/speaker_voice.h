@@ -22,6 +22,9 @@ class SpeakerVoice {
   // with the phase carried on.
   void schedule(int64_t start, int64_t end, double pitch_hz);
 
+  // Starts afresh at sample `position`: nothing scheduled, the wave at rest.
+  void restart_at(int64_t position);
+
   // The next samples, signed 16-bit; advances position() by their number.
   void render(std::span<int16_t> out);
 

@@ -1,0 +1,229 @@
+#include "pulse_speaker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace wordpal::sdl {
+namespace {
+
+constexpr int kFadeSamples = SpeakerSink::kSampleRate / 1000;  // 1 ms
+// What the server holds ahead of what is heard: enough to ride out a sound
+// thread that wakes late on a loaded machine. The buffer is topped up on a
+// timer, not only when the server asks: the client library counts notes
+// written over the buffer as fresh data and would ask for too little.
+constexpr pa_usec_t kBufferUs = 200'000;
+constexpr int64_t kDepthSamples = SpeakerSink::kSampleRate * 250 / 1000;
+constexpr pa_usec_t kTopUpUs = 25'000;
+// How far ahead of what is heard a note is written: the time for the write
+// to reach the server and the server to take back what it had mixed.
+constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
+// The caller comes back for its next note this long before the last one
+// ends, so that a late wake-up on a busy machine still joins the two.
+constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 100 / 1000;
+// The end of a note that a following note can still change: its fade-out
+// and the band limit's ring.
+constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
+
+constexpr pa_sample_spec kSpec{PA_SAMPLE_S16NE, SpeakerSink::kSampleRate, 1};
+
+// Holds the main loop's lock for a scope.
+class Locked {
+ public:
+  explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  pa_threaded_mainloop* loop_;
+};
+
+std::unique_ptr<SpeakerVoice> fresh_voice(int64_t at) {
+  auto voice = std::make_unique<SpeakerVoice>(SpeakerSink::kSampleRate, kFadeSamples);
+  voice->restart_at(at);
+  return voice;
+}
+
+}  // namespace
+
+std::unique_ptr<PulseSpeaker> PulseSpeaker::connect(std::string& reason) {
+  std::unique_ptr<PulseSpeaker> speaker(new PulseSpeaker());
+  speaker->loop_ = pa_threaded_mainloop_new();
+  if (!speaker->loop_) {
+    reason = "no sound server: out of memory";
+    return nullptr;
+  }
+  speaker->context_ = pa_context_new(pa_threaded_mainloop_get_api(speaker->loop_), "WordPal");
+  pa_context_set_state_callback(speaker->context_, &PulseSpeaker::on_context_state, speaker.get());
+  if (pa_context_connect(speaker->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+      pa_threaded_mainloop_start(speaker->loop_) < 0) {
+    reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(speaker->context_));
+    return nullptr;
+  }
+  Locked lock(speaker->loop_);
+  for (;;) {
+    const pa_context_state_t state = pa_context_get_state(speaker->context_);
+    if (state == PA_CONTEXT_READY) break;
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+      reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(speaker->context_));
+      return nullptr;  // the destructor waits for the lock: released first
+    }
+    pa_threaded_mainloop_wait(speaker->loop_);
+  }
+  return speaker;
+}
+
+PulseSpeaker::~PulseSpeaker() {
+  if (!loop_) return;
+  {
+    Locked lock(loop_);
+    close_stream();
+    if (context_) {
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
+    }
+  }
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
+}
+
+void PulseSpeaker::on_context_state(pa_context*, void* self) {
+  pa_threaded_mainloop_signal(static_cast<PulseSpeaker*>(self)->loop_, 0);
+}
+
+void PulseSpeaker::on_stream_state(pa_stream*, void* self) {
+  pa_threaded_mainloop_signal(static_cast<PulseSpeaker*>(self)->loop_, 0);
+}
+
+void PulseSpeaker::on_writable(pa_stream*, size_t, void* self) {
+  static_cast<PulseSpeaker*>(self)->top_up();
+}
+
+void PulseSpeaker::on_timer(pa_mainloop_api*, pa_time_event* event, const struct timeval*,
+                            void* self) {
+  static_cast<PulseSpeaker*>(self)->top_up();
+  pa_context_rttime_restart(static_cast<PulseSpeaker*>(self)->context_, event,
+                            pa_rtclock_now() + kTopUpUs);
+}
+
+void PulseSpeaker::top_up() {
+  // Silence, or the rest of the last note, that a later note may still
+  // write over.
+  if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    write_until(std::max(voice_->position(), now_locked() + kDepthSamples));
+  }
+}
+
+bool PulseSpeaker::open_stream() {
+  voice_ = fresh_voice(0);
+  committed_voice_ = fresh_voice(0);
+  committed_ = 0;
+  last_end_ = 0;
+  stream_ = pa_stream_new(context_, "speaker", &kSpec, nullptr);
+  if (!stream_) return false;
+  pa_stream_set_state_callback(stream_, &PulseSpeaker::on_stream_state, this);
+  pa_stream_set_write_callback(stream_, &PulseSpeaker::on_writable, this);
+  timer_ = pa_context_rttime_new(context_, pa_rtclock_now() + kTopUpUs, &PulseSpeaker::on_timer, this);
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferUs, &kSpec));
+  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.minreq = static_cast<uint32_t>(-1);
+  attr.fragsize = static_cast<uint32_t>(-1);
+  const auto flags = static_cast<pa_stream_flags_t>(
+      PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+  if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    close_stream();
+    return false;
+  }
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    if (state == PA_STREAM_READY) return true;
+    if (!PA_STREAM_IS_GOOD(state)) {
+      close_stream();
+      return false;
+    }
+    pa_threaded_mainloop_wait(loop_);
+  }
+}
+
+void PulseSpeaker::close_stream() {
+  if (timer_) {
+    pa_threaded_mainloop_get_api(loop_)->time_free(timer_);
+    timer_ = nullptr;
+  }
+  if (!stream_) return;
+  pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_stream_set_state_callback(stream_, nullptr, nullptr);
+  pa_stream_disconnect(stream_);
+  pa_stream_unref(stream_);
+  stream_ = nullptr;
+}
+
+void PulseSpeaker::write_until(int64_t to) {
+  const int64_t from = voice_->position();
+  if (!stream_ || to <= from) return;
+  scratch_.resize(static_cast<std::size_t>(to - from));
+  voice_->render(scratch_);
+  pa_stream_write(stream_, scratch_.data(), scratch_.size() * sizeof(int16_t), nullptr,
+                  from * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
+}
+
+int64_t PulseSpeaker::now_locked() const {
+  pa_usec_t heard = 0;
+  if (!stream_ || pa_stream_get_time(stream_, &heard) < 0) return 0;
+  return static_cast<int64_t>(heard) * kSampleRate / 1'000'000;
+}
+
+int64_t PulseSpeaker::now() const {
+  Locked lock(loop_);
+  return now_locked();
+}
+
+SpeakerSink::Placement PulseSpeaker::play(double pitch_hz, int64_t samples) {
+  Locked lock(loop_);
+  if (!stream_ && !open_stream()) {
+    // The server went away: the note keeps its time, silently.
+    const int64_t at = last_end_;
+    last_end_ = at + samples;
+    return {at, last_end_};
+  }
+  const int64_t written = voice_->position();
+  const int64_t soonest = now_locked() + kLeadSamples;
+  const int64_t start = std::max(last_end_, soonest);
+  if (start >= last_end_ + kGuardSamples) {
+    // The last note has died away by then: start from a quiet voice.
+    voice_ = fresh_voice(start);
+    committed_ = start;
+  } else {
+    voice_ = std::make_unique<SpeakerVoice>(*committed_voice_);
+  }
+  voice_->schedule(start, start + samples, pitch_hz);
+  last_end_ = start + samples;
+  write_until(std::max(committed_, last_end_ - kGuardSamples));
+  committed_ = voice_->position();
+  committed_voice_ = std::make_unique<SpeakerVoice>(*voice_);
+  // The fade-out, and as much silence as the server held before.
+  write_until(std::max(written, last_end_ + kGuardSamples));
+  return {start, last_end_};
+}
+
+int64_t PulseSpeaker::release_point(int64_t end) const {
+  return end - kLeadSamples - kReleaseSamples;
+}
+
+int PulseSpeaker::ms_until_idle() const {
+  Locked lock(loop_);
+  if (!stream_) return -1;
+  const int64_t idle_at = last_end_ + kIdleSamples;
+  return static_cast<int>(std::max<int64_t>(0, idle_at - now_locked()) * 1000 / kSampleRate) + 1;
+}
+
+void PulseSpeaker::close_if_idle() {
+  if (ms_until_idle() > 1 || ms_until_idle() < 0) return;
+  Locked lock(loop_);
+  close_stream();
+}
+
+}  // namespace wordpal::sdl

@@ -1,0 +1,180 @@
+// The speaker on a real sound server while the machine is oversubscribed: a
+// PulseAudio server of the test's own (a null sink, on a private runtime
+// directory and socket) records what the real binary plays, and each of ten
+// start-up jingles, one after another in one recording, must come out whole,
+// with no gap and no note out of place.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "desktop_session.h"
+#include "jingle_check.h"
+
+namespace wordpal::desktop_test {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The full path of a program on PATH, or empty.
+std::string which(const std::string& tool) {
+  const std::string command = "command -v " + tool + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return {};
+  char line[4096] = {};
+  const bool got = std::fgets(line, sizeof line, out) != nullptr;
+  pclose(out);
+  std::string path = got ? line : "";
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  return path;
+}
+
+std::string missing_sound_tools() {
+  if (auto missing = missing_tools(); !missing.empty()) return missing;
+  for (const char* tool : {"pulseaudio", "parec", "pacat", "pactl", "stress-ng"}) {
+    if (which(tool).empty()) {
+      return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+    }
+  }
+  return {};
+}
+
+// A PulseAudio server with one null sink, "speaker", at 48 kHz mono; its
+// address and private directories go to every client through env().
+class PrivatePulse {
+ public:
+  explicit PrivatePulse(const fs::path& dir) : dir_(dir) {
+    fs::create_directories(dir / "runtime");
+    fs::create_directories(dir / "home");
+    fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    env_ = {{"XDG_RUNTIME_DIR", (dir / "runtime").string()},
+            {"HOME", (dir / "home").string()},
+            {"PULSE_SERVER", "unix:" + (dir / "runtime" / "native").string()},
+            {"PULSE_SINK", "speaker"},
+            {"PULSE_SOURCE", "speaker.monitor"}};
+    server_.emplace(std::vector<std::string>{
+                        which("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                        "--log-target=file:" + (dir / "pulse.log").string(),
+                        "-L", "module-null-sink sink_name=speaker rate=48000 channels=1",
+                        "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
+                                  (dir / "runtime" / "native").string()},
+                    "", env_);
+    for (int i = 0; i < 100 && !ok_; ++i) {
+      ok_ = std::system(("env " + env_line() + " pactl info >/dev/null 2>&1").c_str()) == 0;
+      if (!ok_) std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~PrivatePulse() {
+    if (server_) {
+      server_->signal(SIGTERM);
+      server_->wait(5s);
+    }
+  }
+  bool ok() const { return ok_; }
+  const std::map<std::string, std::string>& env() const { return env_; }
+
+ private:
+  std::string env_line() const {
+    std::string line;
+    for (const auto& [k, v] : env_) line += k + "='" + v + "' ";
+    return line;
+  }
+  fs::path dir_;
+  std::map<std::string, std::string> env_;
+  std::optional<Child> server_;
+  bool ok_ = false;
+};
+
+// Twice as many busy workers as cores, plus two that keep 512 MB of memory
+// churning, at the default nice level: lighter loads hide late wake-ups.
+class Oversubscribed {
+ public:
+  Oversubscribed()
+      : load_({which("stress-ng"), "--cpu", std::to_string(2 * std::thread::hardware_concurrency()),
+               "--vm", "2", "--vm-bytes", "512M", "--timeout", "600s", "--quiet"},
+              "") {}
+  ~Oversubscribed() {
+    load_.signal(SIGINT);  // stress-ng stops its workers itself
+    if (!load_.wait(10s)) load_.signal(SIGKILL);
+  }
+
+ private:
+  Child load_;
+};
+
+// Keeps the null sink playing silence with a short buffer, as a sound card
+// plays on when nobody sends it anything: an idle null sink's monitor holds
+// its recording back and loses the start of the first stream.
+std::vector<std::string> silence_player() {
+  return {which("pacat"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
+          "--latency-msec=20", "/dev/zero"};
+}
+
+std::size_t first_loud(const std::vector<int16_t>& s, std::size_t from) {
+  while (from < s.size() && std::abs(int(s[from])) < 300) ++from;
+  return from;
+}
+
+TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
+  const std::string missing = missing_sound_tools();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const auto dir = scratch_dir("sound-server");
+  PrivatePulse pulse(dir / "pulse");
+  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see " << dir / "pulse" / "pulse.log";
+  Xvfb server;
+  if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
+
+  const auto raw = dir / "jingles.raw";
+  Child keeper(silence_player(), "", pulse.env());
+  std::this_thread::sleep_for(200ms);
+  Child recorder({which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
+                  "--latency-msec=10", raw.string()},
+                 "", pulse.env());
+  {
+    Oversubscribed load;
+    // The monitor's recording lags the sink by a second or two at first and
+    // loses that stretch: the first jingle comes after it.
+    std::this_thread::sleep_for(2500ms);
+    for (int run = 0; run < 10; ++run) {
+      Child wordpal({WORDPAL_EXE}, server.name(), pulse.env());
+      std::this_thread::sleep_for(6500ms);  // start-up and the 5.15 s jingle
+      wordpal.signal(SIGINT);
+      ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
+      std::ifstream err(wordpal.stderr_file());
+      const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(said.find("silently"), std::string::npos) << said;
+    }
+  }
+  std::this_thread::sleep_for(2500ms);  // the monitor hands on the last second late
+  recorder.signal(SIGINT);
+  recorder.wait(5s);
+  keeper.signal(SIGINT);
+  keeper.wait(5s);
+
+  const auto samples = read_raw_samples(raw.string());
+  std::size_t from = 0;
+  int whole = 0;
+  for (int run = 0; run < 10; ++run) {
+    const std::size_t onset = first_loud(samples, from);
+    ASSERT_LT(onset, samples.size()) << "jingle " << run << " not heard";
+    const std::vector<int16_t> one(samples.begin() + onset,
+                                   samples.begin() + std::min(samples.size(), onset + 6 * 48000));
+    const auto faults = jingle_faults(one);
+    std::string lines;
+    for (const auto& f : faults) lines += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << "jingle " << run << " at " << double(onset) / 48000 << " s of "
+                                << raw << ":" << lines;
+    whole += faults.empty() ? 1 : 0;
+    from = onset + 5150 * 48 + 48000 / 2;
+  }
+  EXPECT_EQ(whole, 10);
+  if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
+}
+
+}  // namespace
+}  // namespace wordpal::desktop_test
