@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kUnit = kRate / 100;  // one duration unit, 10 ms
-constexpr uint16_t kRest = 32767;
+constexpr uint16_t kRest = REST_NOTE;
 constexpr int kLoud = 300;          // the voice peaks near 8000
 constexpr int kSilent = 50;
 // A square wave is loud except for the few samples of each edge; any longer
@@ -22,8 +22,6 @@ constexpr int kSilent = 50;
 constexpr int kLongestEdge = 8;
 // Where a note after a rest may start, either side of its place.
 constexpr double kPlaceTolerance = kRate / 500.0;  // 2 ms
-
-int jingle_units(std::size_t i) { return i < 38 ? 10 : i < 42 ? 15 : 75; }
 
 std::string fault(const char* format, double a, double b = 0, double c = 0) {
   char line[160];
@@ -79,19 +77,19 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
   std::vector<std::string> faults;
   const std::size_t onset = first_loud(s, 0, s.size());
   std::size_t total = 0;
-  for (std::size_t i = 0; i < intro_jingle.size(); ++i) total += std::size_t(jingle_units(i)) * kUnit;
+  for (std::size_t i = 0; i < intro_jingle.size(); ++i) total += std::size_t(intro_jingle[i].duration) * kUnit;
   if (onset + total > s.size()) return {"no whole jingle in the recording"};
 
   std::size_t at = onset;
   for (std::size_t i = 0; i < intro_jingle.size(); ++i) {
-    const std::size_t len = std::size_t(jingle_units(i)) * kUnit;
+    const std::size_t len = std::size_t(intro_jingle[i].duration) * kUnit;
     const std::size_t end = at + len;
-    const bool rest = intro_jingle[i] == kRest;
-    const bool after_rest = i > 0 && intro_jingle[i - 1] == kRest;
+    const bool rest = intro_jingle[i].frequency == kRest;
+    const bool after_rest = i > 0 && intro_jingle[i - 1].frequency == kRest;
     // Leave out the 1 ms fades and the band limit's ring where sound meets
     // silence.
     const std::size_t margin = kRate / 500;
-    const bool before_rest = i + 1 < intro_jingle.size() && intro_jingle[i + 1] == kRest;
+    const bool before_rest = i + 1 < intro_jingle.size() && intro_jingle[i + 1].frequency == kRest;
     const std::size_t inner_from = at + (rest || after_rest ? margin : 0);
     const std::size_t inner_to = end - (rest || before_rest || i + 1 == intro_jingle.size() ? margin : 0);
     if (rest) {
@@ -111,7 +109,7 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
     if (const int q = longest_quiet(s, inner_from, inner_to); q > kLongestEdge) {
       faults.push_back(fault("note %.0f has a gap of %.1f ms", double(i), q * 1000.0 / kRate));
     }
-    const double half = kRate / pc::pit_pitch(pc::pit_divisor(intro_jingle[i])) / 2;
+    const double half = kRate / pc::pit_pitch(pc::pit_divisor(intro_jingle[i].frequency)) / 2;
     // Half-periods from a whole period inside the note (the first one after
     // a join still belongs partly to the note before) to 2 ms before its end
     // (the onset found places the grid only to a few samples).
