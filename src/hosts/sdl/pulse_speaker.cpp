@@ -19,9 +19,12 @@ constexpr pa_usec_t kTopUpUs = 25'000;
 constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
 // The caller comes back for its next note this long before the last one
 // ends, so that a late wake-up on a busy machine still joins the two.
-constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 100 / 1000;
+constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 200 / 1000;
 // The end of a note that a following note can still change: its fade-out
 // and the band limit's ring.
+// A stream that has only just joined the server's mix loses its first few
+// milliseconds; a note in a stream opened for it waits this long after them.
+constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 30 / 1000;
 constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
 
 constexpr pa_sample_spec kSpec{PA_SAMPLE_S16NE, SpeakerSink::kSampleRate, 1};
@@ -46,31 +49,35 @@ std::unique_ptr<SpeakerVoice> fresh_voice(int64_t at) {
 
 }  // namespace
 
-std::unique_ptr<PulseSpeaker> PulseSpeaker::connect(std::string& reason) {
+std::unique_ptr<PulseSpeaker> PulseSpeaker::start() {
   std::unique_ptr<PulseSpeaker> speaker(new PulseSpeaker());
   speaker->loop_ = pa_threaded_mainloop_new();
-  if (!speaker->loop_) {
-    reason = "no sound server: out of memory";
-    return nullptr;
-  }
+  if (!speaker->loop_) return nullptr;
   speaker->context_ = pa_context_new(pa_threaded_mainloop_get_api(speaker->loop_), "WordPal");
+  if (!speaker->context_) return nullptr;
   pa_context_set_state_callback(speaker->context_, &PulseSpeaker::on_context_state, speaker.get());
   if (pa_context_connect(speaker->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       pa_threaded_mainloop_start(speaker->loop_) < 0) {
-    reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(speaker->context_));
     return nullptr;
   }
-  Locked lock(speaker->loop_);
-  for (;;) {
-    const pa_context_state_t state = pa_context_get_state(speaker->context_);
-    if (state == PA_CONTEXT_READY) break;
-    if (!PA_CONTEXT_IS_GOOD(state)) {
-      reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(speaker->context_));
-      return nullptr;  // the destructor waits for the lock: released first
-    }
-    pa_threaded_mainloop_wait(speaker->loop_);
-  }
   return speaker;
+}
+
+bool PulseSpeaker::ready(std::string& reason) {
+  Locked lock(loop_);
+  for (;;) {
+    const pa_context_state_t state = pa_context_get_state(context_);
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+      reason = std::string("no sound server: ") + pa_strerror(pa_context_errno(context_));
+      return false;
+    }
+    if (state == PA_CONTEXT_READY && stream_ && pa_stream_get_state(stream_) != PA_STREAM_CREATING) {
+      if (pa_stream_get_state(stream_) == PA_STREAM_READY) return true;
+      reason = std::string("no sound stream: ") + pa_strerror(pa_context_errno(context_));
+      return false;
+    }
+    pa_threaded_mainloop_wait(loop_);
+  }
 }
 
 PulseSpeaker::~PulseSpeaker() {
@@ -88,8 +95,12 @@ PulseSpeaker::~PulseSpeaker() {
   pa_threaded_mainloop_free(loop_);
 }
 
-void PulseSpeaker::on_context_state(pa_context*, void* self) {
-  pa_threaded_mainloop_signal(static_cast<PulseSpeaker*>(self)->loop_, 0);
+void PulseSpeaker::on_context_state(pa_context* context, void* self) {
+  auto& speaker = *static_cast<PulseSpeaker*>(self);
+  // The stream opens as soon as the server answers, so that it is playing
+  // silence by the first note: the program's start does not wait for it.
+  if (pa_context_get_state(context) == PA_CONTEXT_READY && !speaker.stream_) speaker.create_stream();
+  pa_threaded_mainloop_signal(speaker.loop_, 0);
 }
 
 void PulseSpeaker::on_stream_state(pa_stream*, void* self) {
@@ -116,6 +127,19 @@ void PulseSpeaker::top_up() {
 }
 
 bool PulseSpeaker::open_stream() {
+  if (!create_stream()) return false;
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    if (state == PA_STREAM_READY) return true;
+    if (!PA_STREAM_IS_GOOD(state)) {
+      close_stream();
+      return false;
+    }
+    pa_threaded_mainloop_wait(loop_);
+  }
+}
+
+bool PulseSpeaker::create_stream() {
   voice_ = fresh_voice(0);
   committed_voice_ = fresh_voice(0);
   committed_ = 0;
@@ -137,15 +161,8 @@ bool PulseSpeaker::open_stream() {
     close_stream();
     return false;
   }
-  for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(stream_);
-    if (state == PA_STREAM_READY) return true;
-    if (!PA_STREAM_IS_GOOD(state)) {
-      close_stream();
-      return false;
-    }
-    pa_threaded_mainloop_wait(loop_);
-  }
+  opened_ = true;
+  return true;
 }
 
 void PulseSpeaker::close_stream() {
@@ -189,8 +206,11 @@ SpeakerSink::Placement PulseSpeaker::play(double pitch_hz, int64_t samples) {
     last_end_ = at + samples;
     return {at, last_end_};
   }
+  while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop_);
   const int64_t written = voice_->position();
-  const int64_t soonest = now_locked() + kLeadSamples;
+  int64_t soonest = now_locked() + kLeadSamples;
+  if (opened_) soonest = std::max(soonest, kSettleSamples + kLeadSamples);
+  opened_ = false;
   const int64_t start = std::max(last_end_, soonest);
   if (start >= last_end_ + kGuardSamples) {
     // The last note has died away by then: start from a quiet voice.

@@ -21,9 +21,12 @@ namespace wordpal::sdl {
 
 class PulseSpeaker final : public SpeakerSink {
  public:
-  // Connects to the sound server the environment names (never starting
-  // one); nothing, with the reason, when there is none.
-  static std::unique_ptr<PulseSpeaker> connect(std::string& reason);
+  // Starts connecting to the sound server the environment names (never
+  // starting one) and opening a stream, without waiting for either.
+  static std::unique_ptr<PulseSpeaker> start();
+  // Waits until the stream is open; false, with the reason, when there is
+  // no server or it refused the stream.
+  bool ready(std::string& reason);
   ~PulseSpeaker() override;
   PulseSpeaker(const PulseSpeaker&) = delete;
   PulseSpeaker& operator=(const PulseSpeaker&) = delete;
@@ -37,7 +40,8 @@ class PulseSpeaker final : public SpeakerSink {
 
  private:
   PulseSpeaker() = default;
-  bool open_stream();
+  bool create_stream();  // without waiting
+  bool open_stream();    // waiting until it is open
   void close_stream();
   int64_t now_locked() const;
   // Renders the voice on to `to` and writes it at the voice's position.
@@ -58,6 +62,7 @@ class PulseSpeaker final : public SpeakerSink {
   std::unique_ptr<SpeakerVoice> voice_, committed_voice_;
   int64_t committed_ = 0;
   int64_t last_end_ = 0;  // end of the last note placed
+  bool opened_ = false;   // no note placed yet in the stream
   std::vector<int16_t> scratch_;
 };
 

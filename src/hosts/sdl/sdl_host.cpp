@@ -22,9 +22,10 @@ namespace wordpal {
 namespace {
 
 // Keyboard polls cost the program's time; it is slept off in slices of this
-// much, each ended at once by a key, with the screen shown before each. A
-// key typed meanwhile reaches the key ring within one slice.
-constexpr int64_t kPollSliceUs = 50'000;
+// much, each ended at once by any event (a key reaches the key ring as it is
+// typed), with the screen shown before each. Long slices keep a wait such as
+// the title's asleep: a few wake-ups in all, not twenty a second.
+constexpr int64_t kPollSliceUs = 1'000'000;
 
 // SDL's video and event subsystems, for as long as the host lives.
 class SdlVideoLibrary {
@@ -77,6 +78,11 @@ class SdlHost final : public Host {
     if (!view_.open(error)) return false;
     SDL_StopTextInput();  // keys come as key events; no input method needed
     wake_event_ = SDL_RegisterEvents(1);
+    // The sound server is asked for a stream now, on its library's own
+    // thread, so that it is playing by the first note; the window does not
+    // wait for it.
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if (!asked || !*asked) pulse_ = sdl::PulseSpeaker::start();
     signals_.arm();
     return true;
   }
@@ -95,29 +101,40 @@ class SdlHost final : public Host {
     // every poll, which would cost more than the wait itself.
     poll_debt_us_ += us;
     if (poll_debt_us_ < kPollSliceUs) return;
+    sleep_off_polls(kPollSliceUs);
+  }
+
+  // Sleeps off the polls' cost down to below `keep`, or until a key comes.
+  void sleep_off_polls(int64_t keep) {
+    if (poll_debt_us_ <= 0) return;
     pump();
     show();
-    while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
+    while (poll_debt_us_ >= keep && !key_waiting()) {
       const int64_t before = clock_.elapsed_us();
-      wait_event(sooner(static_cast<int>(poll_debt_us_ / 1000), speaker_ ? ms_until_frame() : -1));
+      int timeout_ms = static_cast<int>((poll_debt_us_ + 999) / 1000);
+      if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
+      wait_event(timeout_ms);
       show();
+      close_speaker_if_idle();
       poll_debt_us_ -= clock_.elapsed_us() - before;
     }
     if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
-    if (speaker_) speaker_->close_if_idle();
+    close_speaker_if_idle();
   }
 
   void wait_for_key() override {
+    sleep_off_polls(1);  // what the last polls cost comes before this wait
     pump();
     while (!key_waiting()) {
       show();
       wait_event(speaker_ ? sooner(speaker_->ms_until_idle(), ms_until_frame()) : -1);
-      if (speaker_) speaker_->close_if_idle();
+      close_speaker_if_idle();
     }
     show();
   }
 
   void tone(uint16_t /*frequency*/, uint16_t divisor, uint16_t units) override {
+    sleep_off_polls(1);
     pump();
     if (!speaker_) {
       show();  // the first picture does not wait for the sound to open
@@ -130,6 +147,7 @@ class SdlHost final : public Host {
     // The frame that goes with this note appears as the note is heard, even
     // when the program has gone on to the next one by then.
     if (video_ != nullptr) frames_.push_back({placed.start, *video_});
+    live_at_ = placed.end;
     const int64_t release = speaker_->release_point(placed.end);
     for (int64_t now = speaker_->now(); now < release; now = speaker_->now()) {
       show();
@@ -146,6 +164,17 @@ class SdlHost final : public Host {
     pc::Video screen;
   };
 
+  // Closes the sound output after a quiet spell. Its clock may then start
+  // again from nothing, so nothing waits on the old one.
+  void close_speaker_if_idle() {
+    if (!speaker_) return;
+    speaker_->close_if_idle();
+    if (speaker_->ms_until_idle() < 0) {
+      frames_.clear();
+      live_at_ = 0;
+    }
+  }
+
   int64_t next_frame_at() const { return frames_.empty() ? INT64_MAX : frames_.front().at; }
 
   // Milliseconds until the speaker's clock reaches `position`, rounded up.
@@ -156,7 +185,10 @@ class SdlHost final : public Host {
   }
 
   // How long a wait may last before a frame is due; -1 when none waits.
-  int ms_until_frame() const { return frames_.empty() ? -1 : until_ms(frames_.front().at); }
+  int ms_until_frame() const {
+    if (!frames_.empty()) return until_ms(frames_.front().at);
+    return live_at_ > speaker_->now() ? until_ms(live_at_) : -1;
+  }
 
   // The sound opens at the first note, after the first picture is on the
   // screen. The sound server's own library first (it can take back what it
@@ -164,11 +196,11 @@ class SdlHost final : public Host {
   // where there is no such server or an SDL audio driver is asked for.
   void open_speaker() {
     std::string silent_reason;
-    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
-    if (!asked || !*asked) {
-      speaker_ = sdl::PulseSpeaker::connect(silent_reason);
-      if (speaker_) return;
+    if (pulse_ && pulse_->ready(silent_reason)) {
+      speaker_ = std::move(pulse_);
+      return;
     }
+    pulse_.reset();
     speaker_ = std::make_unique<sdl::SpeakerOutput>(wake_event_, silent_reason);
     if (speaker_->silent()) {
       std::fprintf(stderr, "wordpal: %s; running silently\n", silent_reason.c_str());
@@ -191,6 +223,8 @@ class SdlHost final : public Host {
       if (due != nullptr) view_.present_if_changed(*due);
       if (!frames_.empty()) return;
     }
+    // What the program drew after its last note waits for that note's end.
+    if (speaker_ && live_at_ > speaker_->now()) return;
     if (video_ != nullptr) view_.present_if_changed(*video_);
   }
 
@@ -255,8 +289,10 @@ class SdlHost final : public Host {
   // Declared in the order they must start; they stop in reverse.
   SdlVideoLibrary video_library_;
   sdl::ScreenView view_;
+  std::unique_ptr<sdl::PulseSpeaker> pulse_;  // until the first note
   std::unique_ptr<sdl::SpeakerSink> speaker_;
   std::deque<Frame> frames_;  // waiting for their notes to be heard
+  int64_t live_at_ = 0;       // the end of the last note
   pc::Video due_;
   sdl::LocalClock clock_;
   Uint32 wake_event_ = 0;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures key to sound: from the moment a key is injected (XTEST, through
+# xdotool) to the first sample of the note it brings, as recorded from a
+# private PulseAudio server's null sink under Xvfb. The recording's own delay
+# is measured with clicks whose moment of being heard is known, and taken
+# off. The key is `x` in the first activity, a key without a use there, which
+# beeps: once after more than two seconds of quiet (the sound output closed)
+# and once a second after the beep (still open). Figures only.
+#   tests/desktop/key_to_sound.sh [path/to/wordpal] [runs]   (default 10)
+# Extra environment for wordpal can be given, e.g. SDL_AUDIODRIVER=pulseaudio
+# to measure SDL's own audio.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$(realpath "${1:-$here/../../build/wordpal}")
+runs=${2:-10}
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"; fi
+export SDL_VIDEODRIVER=x11
+tmp=$(mktemp -d)
+# shellcheck source=private_pulse.sh
+source "$here/private_pulse.sh"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  stop_private_pulse
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+cc -O2 "$here/click_at.c" -o "$tmp/click_at" -lpulse-simple -lpulse
+cc -O2 "$here/onsets.c" -o "$tmp/onsets"
+start_private_pulse "$tmp/pulse"
+now_us() { date +%s%6N; }
+
+# Silence keeps the null sink running, as a sound card would.
+pacat --raw --rate=48000 --channels=1 --format=s16le --latency-msec=20 /dev/zero & pids+=($!)
+sleep 0.2
+parec --raw --rate=48000 --channels=1 --format=s16le --latency-msec=10 "$tmp/rec.raw" & pids+=($!)
+sleep 3  # the monitor's recording catches up with the sink
+click1=$("$tmp/click_at")
+
+"$exe" 2> "$tmp/wordpal.err" & wordpal=$!
+pids+=($wordpal)
+until window=$(xdotool search --name '^WordPal$' 2> /dev/null); do sleep 0.05; done
+xdotool windowfocus --sync "$window"
+sleep 7; xdotool key space   # past the jingle and the title
+sleep 1.5; xdotool key Return  # the first activity
+sleep 2
+closed=() open=()
+for _ in $(seq "$runs"); do
+  sleep 3.5
+  closed+=("$(now_us)"); xdotool key x
+  sleep 1.2
+  open+=("$(now_us)"); xdotool key x
+done
+sleep 1
+kill -INT $wordpal; wait $wordpal || true
+click2=$("$tmp/click_at")
+sleep 3
+kill -INT "${pids[1]}"; wait "${pids[1]}" || true
+
+# Sample index of a moment: from the first click, whose sample is found.
+rate=48000
+c1=$("$tmp/onsets" "$tmp/rec.raw" 0)
+c1_index=$(echo "$c1 * 48" | bc | cut -d. -f1)
+index_of() { echo "$c1_index + ($1 - $click1) * $rate / 1000000" | bc; }
+c2=$("$tmp/onsets" "$tmp/rec.raw" "$(index_of "$click2")")
+echo "recording: the second click found ${c2} ms from where the first puts it (clock drift)"
+median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "none"; else if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+for kind in closed open; do
+  declare -n times=$kind
+  idx=()
+  for t in "${times[@]}"; do idx+=("$(index_of "$t")"); done
+  ms=$("$tmp/onsets" "$tmp/rec.raw" "${idx[@]}")
+  echo "key to sound, sound output $kind: median $(echo "$ms" | median) ms of ${#idx[@]} (all: $(echo "$ms" | tr '\n' ' '))"
+done
