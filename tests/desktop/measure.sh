@@ -3,15 +3,23 @@
 # picture, CPU use while the jingle plays, during the title wait and at the
 # menu, and peak memory. Figures only; nothing is asserted.
 #   tests/desktop/measure.sh [path/to/wordpal]   (default: build/wordpal)
-# Set SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw to include the sound
-# thread where the machine has no sound card.
+# Set SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/x.raw to measure SDL's
+# audio writing to a file instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$(realpath "${1:-$here/../../build/wordpal}")
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe"; fi
 export SDL_VIDEODRIVER=x11
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# With PulseAudio installed the program plays to a private server of its own
+# (never the developer's), so the figures include the sound;
+# SDL_AUDIODRIVER=pulseaudio measures SDL's audio on that server instead.
+# shellcheck source=private_pulse.sh
+source "$here/private_pulse.sh"
+trap 'stop_private_pulse; rm -rf "$tmp"' EXIT
+if command -v pulseaudio > /dev/null; then
+  start_private_pulse "$tmp/pulse"
+fi
 cc -O2 "$here/first_frame.c" -o "$tmp/first_frame" -lX11
 for run in 1 2 3; do "$tmp/first_frame" "$exe" 2>/dev/null | head -1; done
 

@@ -135,6 +135,7 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   Child recorder({which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
                   "--latency-msec=10", raw.string()},
                  "", pulse.env());
+  std::vector<std::string> said_by_run;  // each run's standard error
   {
     Oversubscribed load;
     // The monitor's recording lags the sink by a second or two at first and
@@ -148,6 +149,7 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
       std::ifstream err(wordpal.stderr_file());
       const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
       EXPECT_EQ(said.find("silently"), std::string::npos) << said;
+      said_by_run.push_back(said);
     }
   }
   std::this_thread::sleep_for(2500ms);  // the monitor hands on the last second late
@@ -168,7 +170,7 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
     std::string lines;
     for (const auto& f : faults) lines += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << "jingle " << run << " at " << double(onset) / 48000 << " s of "
-                                << raw << ":" << lines;
+                                << raw << ":" << lines << "\nwordpal said: " << said_by_run[run];
     whole += faults.empty() ? 1 : 0;
     from = onset + 5150 * 48 + 48000 / 2;
   }
