@@ -3,6 +3,7 @@
  * stream's own latency at that moment. A recording of the sink then shows
  * how far its samples lag what is heard. Used by key_to_sound.sh.
  * Usage: click_at (PULSE_SERVER etc. from the environment) */
+#include <pulse/error.h>
 #include <pulse/simple.h>
 #include <stdint.h>
 #include <stdio.h>
