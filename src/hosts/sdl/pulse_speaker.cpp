@@ -12,14 +12,14 @@ constexpr int kFadeSamples = SpeakerSink::kSampleRate / 1000;  // 1 ms
 // timer, not only when the server asks: the client library counts notes
 // written over the buffer as fresh data and would ask for too little.
 constexpr pa_usec_t kBufferUs = 200'000;
-constexpr int64_t kDepthSamples = SpeakerSink::kSampleRate * 250 / 1000;
+constexpr int64_t kDepthSamples = SpeakerSink::kSampleRate * 400 / 1000;
 constexpr pa_usec_t kTopUpUs = 25'000;
 // How far ahead of what is heard a note is written: the time for the write
 // to reach the server and the server to take back what it had mixed.
 constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
 // The caller comes back for its next note this long before the last one
 // ends, so that a late wake-up on a busy machine still joins the two.
-constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 200 / 1000;
+constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 250 / 1000;
 // The end of a note that a following note can still change: its fade-out
 // and the band limit's ring.
 // A stream that has only just joined the server's mix loses its first few
@@ -152,7 +152,7 @@ bool PulseSpeaker::create_stream() {
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferUs, &kSpec));
-  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.prebuf = 0;  // never held back after a late top-up: notes keep their places
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
   const auto flags = static_cast<pa_stream_flags_t>(
