@@ -8,7 +8,7 @@
 # and once a second after the beep (still open). Figures only.
 #   tests/desktop/key_to_sound.sh [path/to/wordpal] [runs]   (default 10)
 # Extra environment for wordpal can be given, e.g. SDL_AUDIODRIVER=pulseaudio
-# to measure SDL's own audio.
+# to measure SDL's own audio. KEEP_RECORDING=FILE keeps the recording.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$(realpath "${1:-$here/../../build/wordpal}")
@@ -56,6 +56,7 @@ kill -INT $wordpal; wait $wordpal || true
 click2=$("$tmp/click_at")
 sleep 3
 kill -INT "${pids[1]}"; wait "${pids[1]}" || true
+[ -n "${KEEP_RECORDING:-}" ] && cp "$tmp/rec.raw" "$KEEP_RECORDING"
 
 # Sample index of a moment: between the two clicks, whose samples are found,
 # so that the sink's clock running apart from the system's is taken out.

@@ -24,7 +24,7 @@ constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 250 / 1000;
 // and the band limit's ring.
 // A stream that has only just joined the server's mix loses its first few
 // milliseconds; a note in a stream opened for it waits this long after them.
-constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 30 / 1000;
+constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 4 / 1000;
 constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
 
 constexpr pa_sample_spec kSpec{PA_SAMPLE_S16NE, SpeakerSink::kSampleRate, 1};
