@@ -20,11 +20,11 @@ constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
 // The caller comes back for its next note this long before the last one
 // ends, so that a late wake-up on a busy machine still joins the two.
 constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 250 / 1000;
+// A stream that has only just joined the server's mix can lose its first
+// milliseconds; the first note in a stream starts no sooner than this.
+constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 4 / 1000;
 // The end of a note that a following note can still change: its fade-out
 // and the band limit's ring.
-// A stream that has only just joined the server's mix loses its first few
-// milliseconds; a note in a stream opened for it waits this long after them.
-constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 4 / 1000;
 constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
 
 constexpr pa_sample_spec kSpec{PA_SAMPLE_S16NE, SpeakerSink::kSampleRate, 1};
@@ -144,6 +144,8 @@ bool PulseSpeaker::create_stream() {
   committed_voice_ = fresh_voice(0);
   committed_ = 0;
   last_end_ = 0;
+  last_heard_ = 0;
+  last_heard_at_ = {};
   stream_ = pa_stream_new(context_, "speaker", &kSpec, nullptr);
   if (!stream_) return false;
   pa_stream_set_state_callback(stream_, &PulseSpeaker::on_stream_state, this);
@@ -187,10 +189,36 @@ void PulseSpeaker::write_until(int64_t to) {
                   from * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
 }
 
-int64_t PulseSpeaker::now_locked() const {
+void PulseSpeaker::await_timing() {
+  // A stream that has played for a while before its first timing report
+  // would otherwise place its first note at what it thinks is the start:
+  // long since heard, and cut short.
   pa_usec_t heard = 0;
-  if (!stream_ || pa_stream_get_time(stream_, &heard) < 0) return 0;
-  return static_cast<int64_t>(heard) * kSampleRate / 1'000'000;
+  if (pa_stream_get_state(stream_) != PA_STREAM_READY || pa_stream_get_time(stream_, &heard) >= 0) return;
+  pa_operation* update = pa_stream_update_timing_info(
+      stream_, [](pa_stream*, int, void* loop) {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+      },
+      loop_);
+  if (!update) return;
+  while (pa_operation_get_state(update) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+  pa_operation_unref(update);
+}
+
+int64_t PulseSpeaker::now_locked() const {
+  if (!stream_) return 0;
+  pa_usec_t heard = 0;
+  const auto steady = std::chrono::steady_clock::now();
+  if (pa_stream_get_state(stream_) == PA_STREAM_READY && pa_stream_get_time(stream_, &heard) >= 0) {
+    last_heard_ = static_cast<int64_t>(heard) * kSampleRate / 1'000'000;
+    last_heard_at_ = steady;
+    return last_heard_;
+  }
+  // No timing yet, or the server has gone: the clock runs on by itself, so
+  // that no wait for a note's end lasts for ever.
+  if (last_heard_at_ == std::chrono::steady_clock::time_point{}) return 0;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(steady - last_heard_at_);
+  return last_heard_ + elapsed.count() * kSampleRate / 1'000'000;
 }
 
 int64_t PulseSpeaker::now() const {
@@ -207,6 +235,7 @@ SpeakerSink::Placement PulseSpeaker::play(double pitch_hz, int64_t samples) {
     return {at, last_end_};
   }
   while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop_);
+  await_timing();
   const int64_t written = voice_->position();
   int64_t soonest = now_locked() + kLeadSamples;
   if (opened_) soonest = std::max(soonest, kSettleSamples + kLeadSamples);

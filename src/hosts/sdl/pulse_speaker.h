@@ -10,6 +10,7 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class PulseSpeaker final : public SpeakerSink {
   bool open_stream();    // waiting until it is open
   void close_stream();
   int64_t now_locked() const;
+  void await_timing();  // until the server has said where the stream is
   // Renders the voice on to `to` and writes it at the voice's position.
   void write_until(int64_t to);
   static void on_context_state(pa_context* context, void* self);
@@ -63,6 +65,9 @@ class PulseSpeaker final : public SpeakerSink {
   int64_t committed_ = 0;
   int64_t last_end_ = 0;  // end of the last note placed
   bool opened_ = false;   // no note placed yet in the stream
+  // The last reading of the server's clock, and when it was taken.
+  mutable int64_t last_heard_ = 0;
+  mutable std::chrono::steady_clock::time_point last_heard_at_{};
   std::vector<int16_t> scratch_;
 };
 
