@@ -20,8 +20,8 @@ constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
 // The caller comes back for its next note this long before the last one
 // ends, so that a late wake-up on a busy machine still joins the two.
 constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 250 / 1000;
-// A stream that has only just joined the server's mix can lose its first
-// milliseconds; the first note in a stream starts no sooner than this.
+// More room for the first note in a stream, whose place rests on the first
+// reports of where the stream is.
 constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 4 / 1000;
 // The end of a note that a following note can still change: its fade-out
 // and the band limit's ring.
@@ -103,8 +103,17 @@ void PulseSpeaker::on_context_state(pa_context* context, void* self) {
   pa_threaded_mainloop_signal(speaker.loop_, 0);
 }
 
-void PulseSpeaker::on_stream_state(pa_stream*, void* self) {
-  pa_threaded_mainloop_signal(static_cast<PulseSpeaker*>(self)->loop_, 0);
+void PulseSpeaker::on_stream_state(pa_stream* stream, void* self) {
+  auto& speaker = *static_cast<PulseSpeaker*>(self);
+  if (pa_stream_get_state(stream) == PA_STREAM_READY && stream == speaker.stream_) {
+    // The stream opens corked and starts with its buffer full of silence:
+    // one that starts empty runs dry at once, and the server then plays the
+    // first samples to come as they come, not at their places.
+    speaker.write_until(kDepthSamples);
+    pa_operation* uncork = pa_stream_cork(stream, 0, nullptr, nullptr);
+    if (uncork) pa_operation_unref(uncork);
+  }
+  pa_threaded_mainloop_signal(speaker.loop_, 0);
 }
 
 void PulseSpeaker::on_writable(pa_stream*, size_t, void* self) {
@@ -158,7 +167,8 @@ bool PulseSpeaker::create_stream() {
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
   const auto flags = static_cast<pa_stream_flags_t>(
-      PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+      PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
+      PA_STREAM_START_CORKED);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     close_stream();
     return false;
@@ -189,12 +199,13 @@ void PulseSpeaker::write_until(int64_t to) {
                   from * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
 }
 
-void PulseSpeaker::await_timing() {
+void PulseSpeaker::await_timing(bool fresh) {
   // A stream that has played for a while before its first timing report
   // would otherwise place its first note at what it thinks is the start:
   // long since heard, and cut short.
   pa_usec_t heard = 0;
-  if (pa_stream_get_state(stream_) != PA_STREAM_READY || pa_stream_get_time(stream_, &heard) >= 0) return;
+  if (pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  if (!fresh && pa_stream_get_time(stream_, &heard) >= 0) return;
   pa_operation* update = pa_stream_update_timing_info(
       stream_, [](pa_stream*, int, void* loop) {
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
@@ -235,10 +246,12 @@ SpeakerSink::Placement PulseSpeaker::play(double pitch_hz, int64_t samples) {
     return {at, last_end_};
   }
   while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop_);
-  await_timing();
+  // The first note in a stream goes by a fresh report of where the stream
+  // is, with a little more room: the clock's guess from the reports before
+  // it started playing can be some milliseconds behind.
+  await_timing(opened_);
   const int64_t written = voice_->position();
-  int64_t soonest = now_locked() + kLeadSamples;
-  if (opened_) soonest = std::max(soonest, kSettleSamples + kLeadSamples);
+  const int64_t soonest = now_locked() + kLeadSamples + (opened_ ? kSettleSamples : 0);
   opened_ = false;
   const int64_t start = std::max(last_end_, soonest);
   if (start >= last_end_ + kGuardSamples) {

@@ -45,7 +45,8 @@ class PulseSpeaker final : public SpeakerSink {
   bool open_stream();    // waiting until it is open
   void close_stream();
   int64_t now_locked() const;
-  void await_timing();  // until the server has said where the stream is
+  // Until the server has said where the stream is (again, when `fresh`).
+  void await_timing(bool fresh);
   // Renders the voice on to `to` and writes it at the voice's position.
   void write_until(int64_t to);
   static void on_context_state(pa_context* context, void* self);
