@@ -22,7 +22,7 @@ constexpr int64_t kLeadSamples = SpeakerSink::kSampleRate * 8 / 1000;
 constexpr int64_t kReleaseSamples = SpeakerSink::kSampleRate * 250 / 1000;
 // More room for the first note in a stream, whose place rests on the first
 // reports of where the stream is.
-constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 4 / 1000;
+constexpr int64_t kSettleSamples = SpeakerSink::kSampleRate * 10 / 1000;
 // The end of a note that a following note can still change: its fade-out
 // and the band limit's ring.
 constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
