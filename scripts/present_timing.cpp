@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   const int w = std::atoi(argv[1]), h = std::atoi(argv[2]), frames = std::atoi(argv[4]);
   const std::string way = argv[3];
   const auto t_open = Clock::now();
+  // As the window does: its surface in the processor's memory, not backed
+  // by an OpenGL texture.
+  if (way == "surface") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("timing", 0, 0, w, h, 0);
   if (!window) return 1;
@@ -107,9 +110,11 @@ int main(int argc, char** argv) {
   }
   std::sort(whole.begin(), whole.end());
   std::sort(band.begin(), band.end());
-  std::printf("%s %dx%d: open+first %.1f ms, whole frame %.2f ms, band of %d rows %.2f ms (medians of %d)\n",
-              way.c_str(), w, h, open_ms, whole[whole.size() / 2], span.end - span.first,
-              band[band.size() / 2], frames);
+  std::printf(
+      "%s %dx%d: open+first %.1f ms, whole frame %.2f ms (least %.2f), band of %d rows %.2f ms "
+      "(least %.2f); medians of %d\n",
+      way.c_str(), w, h, open_ms, whole[whole.size() / 2], whole.front(), span.end - span.first,
+      band[band.size() / 2], band.front(), frames);
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
