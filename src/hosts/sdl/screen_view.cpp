@@ -1,7 +1,7 @@
 #include "screen_view.h"
 
-
-#include "window_layout.h"
+#include <algorithm>
+#include <utility>
 
 namespace wordpal::sdl {
 
@@ -31,6 +31,24 @@ void ScreenView::present_if_changed(const pc::Video& video) {
   draw(video);
 }
 
+namespace {
+
+// The first and last rows that differ between two screens of one size;
+// first > last when none do.
+std::pair<int, int> changed_rows(const pc::Screen& a, const pc::Screen& b) {
+  const auto row_differs = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * a.width;
+    return !std::equal(a.pixels.begin() + at, a.pixels.begin() + at + a.width, b.pixels.begin() + at);
+  };
+  int first = 0;
+  while (first < a.height && !row_differs(first)) ++first;
+  int last = a.height - 1;
+  while (last > first && !row_differs(last)) --last;
+  return {first, last};
+}
+
+}  // namespace
+
 void ScreenView::draw(const pc::Video& video) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
@@ -38,33 +56,59 @@ void ScreenView::draw(const pc::Video& video) {
   if (box.w <= 0 || box.h <= 0) return;
   pc::render_screen(video, pixels_);
 
-  SDL_LockSurface(surface);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Whatever the window last showed is trusted only when it was drawn the
+  // same way: same letter-box, same screen size, nothing asking for a redraw.
+  const bool whole = redraw_all_ || surface != shown_surface_ || !(box == shown_box_) ||
+                     pixels_.width != shown_.width || pixels_.height != shown_.height;
+  redraw_all_ = false;
+  if (whole) {
+    SDL_LockSurface(surface);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    scale_band(surface, box, 0, box.h);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const auto [first_src, last_src] = changed_rows(pixels_, shown_);
+    if (first_src > last_src) return;
+    const SharpScaler::RowSpan rows =
+        SharpScaler::rows_showing(pixels_.height, box.h, first_src, last_src);
+    if (rows.first >= rows.end) return;
+    SDL_LockSurface(surface);
+    scale_band(surface, box, rows.first, rows.end);
+    SDL_UnlockSurface(surface);
+    const SDL_Rect band{box.x, box.y + rows.first, box.w, rows.end - rows.first};
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  }
+  std::swap(shown_, pixels_);
+  shown_box_ = box;
+  shown_surface_ = surface;
+}
+
+void ScreenView::scale_band(SDL_Surface* surface, const Rect& box, int first, int end) {
   const bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                     surface->format->format == SDL_PIXELFORMAT_ARGB8888;
   auto* corner = static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch +
                  box.x * surface->format->BytesPerPixel;
   if (xrgb) {
-    scaler_.scale(pixels_.pixels.data(), pixels_.width, pixels_.height,
-                  reinterpret_cast<uint32_t*>(corner), box.w, box.h,
-                  surface->pitch / static_cast<int>(sizeof(uint32_t)));
-  } else {
-    converted_.resize(static_cast<std::size_t>(box.w) * box.h);
-    scaler_.scale(pixels_.pixels.data(), pixels_.width, pixels_.height, converted_.data(), box.w,
-                  box.h, box.w);
-    SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_RGB888, converted_.data(),
-                      box.w * static_cast<int>(sizeof(uint32_t)), surface->format->format, corner,
-                      surface->pitch);
+    scaler_.scale_rows(pixels_.pixels.data(), pixels_.width, pixels_.height,
+                       reinterpret_cast<uint32_t*>(corner), box.w, box.h,
+                       surface->pitch / static_cast<int>(sizeof(uint32_t)), first, end);
+    return;
   }
-  SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  converted_.resize(static_cast<std::size_t>(box.w) * box.h);
+  scaler_.scale_rows(pixels_.pixels.data(), pixels_.width, pixels_.height, converted_.data(), box.w,
+                     box.h, box.w, first, end);
+  SDL_ConvertPixels(box.w, end - first, SDL_PIXELFORMAT_RGB888,
+                    converted_.data() + static_cast<std::size_t>(first) * box.w,
+                    box.w * static_cast<int>(sizeof(uint32_t)), surface->format->format,
+                    corner + static_cast<std::ptrdiff_t>(first) * surface->pitch, surface->pitch);
 }
 
 void ScreenView::toggle_fullscreen() {
   if (!window_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  stale_ = true;
+  invalidate();
 }
 
 }  // namespace wordpal::sdl

@@ -5,7 +5,9 @@
 // No renderer and no texture: the picture is small and changes a few times a
 // second, and drawing it on the processor this way starts fastest and takes
 // the least memory. Presents only when the screen has changed (or the window
-// needs drawing again), so an idle program costs nothing here.
+// needs drawing again), so an idle program costs nothing here; and then only
+// the band of window rows that show the changed screen rows is scaled and
+// sent, so an arrow moving in a menu costs a strip, not the whole window.
 
 #include <SDL.h>
 
@@ -17,6 +19,7 @@
 #include "rgb.h"
 #include "video.h"
 #include "sharp_scaler.h"
+#include "window_layout.h"
 
 namespace wordpal::sdl {
 
@@ -35,18 +38,24 @@ class ScreenView {
   // video model's generation moved on) or the window asked to be drawn again.
   void present_if_changed(const pc::Video& video);
   // The window was exposed or resized: draw again at the next chance.
-  void invalidate() { stale_ = true; }
+  void invalidate() { stale_ = redraw_all_ = true; }
   void toggle_fullscreen();
 
  private:
   void draw(const pc::Video& video);
+  // Scales window rows [first, end) of the letter-box into the surface.
+  void scale_band(SDL_Surface* surface, const Rect& box, int first, int end);
 
   SDL_Window* window_ = nullptr;
   pc::Screen pixels_;
+  pc::Screen shown_;  // what the window shows now, to find the rows that changed
+  Rect shown_box_{};
+  const SDL_Surface* shown_surface_ = nullptr;
   SharpScaler scaler_;
   std::vector<uint32_t> converted_;  // for a framebuffer that is not XRGB8888
 
   bool stale_ = true;
+  bool redraw_all_ = true;  // the window's pixels cannot be trusted
   uint64_t shown_generation_ = 0;
 };
 
