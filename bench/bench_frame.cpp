@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "busy_screen.h"
 #include "rgb.h"
 #include "sharp_scaler.h"
 #include "video.h"
@@ -19,23 +20,10 @@ namespace {
 using wordpal::pc::Screen;
 using wordpal::pc::Video;
 
-Video title_like_screen() {
-  Video video;
-  video.set_mode(4);
-  video.set_colour(0, 20);
-  video.set_colour(1, 0);
-  uint32_t x = 12345;
-  for (uint8_t& b : video.memory()) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(x >> 16);
-  }
-  return video;
-}
-
 void BM_WindowFrame(benchmark::State& state) {
   const wordpal::sdl::Rect box =
       wordpal::sdl::letterbox({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-  const Video video = title_like_screen();
+  const Video video = wordpal::bench::busy_mode4_screen();
   Screen pixels;
   wordpal::sdl::SharpScaler scaler;
   std::vector<uint32_t> window(static_cast<std::size_t>(state.range(0)) * state.range(1));
@@ -56,7 +44,7 @@ BENCHMARK(BM_WindowFrame)->Args({1040, 780})->Args({3840, 2160})->Unit(benchmark
 void BM_WindowArrowMoved(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const wordpal::sdl::Rect box = wordpal::sdl::letterbox({width, static_cast<int>(state.range(1))});
-  Video video = title_like_screen();
+  Video video = wordpal::bench::busy_mode4_screen();
   Screen shown;
   Screen pixels;
   wordpal::pc::render_screen(video, shown);

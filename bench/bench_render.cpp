@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "busy_screen.h"
 #include "rgb.h"
 #include "video.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 using wordpal::pc::Screen;
 using wordpal::pc::Video;
-
-// A full mode-4 screen of varied bytes, so that no colour is favoured.
-Video busy_mode4_screen() {
-  Video video;
-  video.set_mode(4);
-  video.set_colour(0, 20);
-  video.set_colour(1, 0);
-  uint32_t x = 12345;
-  for (uint8_t& b : video.memory()) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(x >> 16);
-  }
-  return video;
-}
 
 void BM_RenderYardstickMemcpy16000(benchmark::State& state) {
   std::array<uint8_t, 16000> from{}, to{};
@@ -42,7 +29,7 @@ void BM_RenderYardstickMemcpy16000(benchmark::State& state) {
 BENCHMARK(BM_RenderYardstickMemcpy16000);
 
 void BM_RenderMode4(benchmark::State& state) {
-  const Video video = busy_mode4_screen();
+  const Video video = wordpal::bench::busy_mode4_screen();
   Screen screen;
   for (auto _ : state) {
     wordpal::pc::render_screen(video, screen);

@@ -109,4 +109,7 @@ std::map<std::string, Image> headless_screens(const std::string& script,
 // A fresh directory for one test's files under the build directory.
 std::filesystem::path scratch_dir(const std::string& name);
 
+// Samples of a raw little-endian 16-bit recording.
+std::vector<int16_t> read_raw_samples(const std::filesystem::path& file);
+
 }  // namespace wordpal::desktop_test

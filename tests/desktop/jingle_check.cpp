@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "app/intro.h"
 #include "speaker.h"
@@ -62,16 +60,6 @@ std::size_t first_loud(const std::vector<int16_t>& s, std::size_t from, std::siz
 }
 
 }  // namespace
-
-std::vector<int16_t> read_raw_samples(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
-  }
-  return samples;
-}
 
 std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
   std::vector<std::string> faults;

@@ -10,9 +10,6 @@
 
 namespace wordpal::desktop_test {
 
-// Samples of a raw little-endian 16-bit file.
-std::vector<int16_t> read_raw_samples(const std::string& file);
-
 // Every way the recording departs from the jingle, one line each; empty when
 // it is the jingle.
 std::vector<std::string> jingle_faults(const std::vector<int16_t>& samples);

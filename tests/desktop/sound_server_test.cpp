@@ -158,7 +158,7 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   keeper.signal(SIGINT);
   keeper.wait(5s);
 
-  const auto samples = read_raw_samples(raw.string());
+  const auto samples = read_raw_samples(raw);
   std::size_t from = 0;
   int whole = 0;
   for (int run = 0; run < 10; ++run) {

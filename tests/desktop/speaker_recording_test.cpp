@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,16 +21,6 @@ using namespace std::chrono_literals;
 constexpr int kRate = 48000;
 constexpr int kUnit = kRate / 100;
 constexpr int kRest = 32767;
-
-std::vector<int16_t> read_samples(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
-  }
-  return samples;
-}
 
 // Rising zero crossings, at sub-sample precision.
 std::vector<double> rising(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
@@ -117,7 +106,7 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
     ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0));
   }
 
-  const auto s = read_samples(raw);
+  const auto s = read_raw_samples(raw);
   ASSERT_GT(s.size(), std::size_t(20 * kRate)) << "recording too short";
   const int loud = 300;  // the voice peaks near 8000
   std::size_t onset = 0;
