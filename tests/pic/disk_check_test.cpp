@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "disk_check.h"
@@ -155,13 +157,26 @@ TEST(DiskCheck, AnUnreadableFileIsNamed) {
   ScratchDir dir;
   write_good_disk(dir);
   ASSERT_EQ(::chmod((dir / "CAT").c_str(), 0), 0);
-  if (::access((dir / "CAT").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not stop this user";
-  const pic::CheckResult result = pic::check_disk(dir.path());
-  ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
-  EXPECT_NE(result.problems[0].find("CAT: cannot open for reading (Permission denied); the program would "
-                                    "take it for missing"),
-            std::string::npos)
-      << result.problems[0];
+  const auto check = [&] {
+    const pic::CheckResult result = pic::check_disk(dir.path());
+    const bool named = result.problems.size() == 1 &&
+                       result.problems[0].find("CAT: cannot open for reading (Permission denied); "
+                                               "the program would take it for missing") != std::string::npos;
+    if (!named) std::fprintf(stderr, "%s\n", testing::PrintToString(result.problems).c_str());
+    return named;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(check());
+    return;
+  }
+  // Root reads any file: the check is made by a child that gives root up.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+        std::_Exit(check() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(DiskCheck, CommandReportsEveryProblemAndFails) {
