@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "desktop_session.h"
@@ -90,6 +91,12 @@ class PrivatePulse {
   bool ok_ = false;
 };
 
+#ifdef WORDPAL_SANITIZED
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 // Twice as many busy workers as cores, plus two that keep 512 MB of memory
 // churning, at the default nice level: lighter loads hide late wake-ups.
 class Oversubscribed {
@@ -137,7 +144,12 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
                  "", pulse.env());
   std::vector<std::string> said_by_run;  // each run's standard error
   {
-    Oversubscribed load;
+    // The sanitizer build plays the same jingles on a quiet machine: its
+    // instrumentation makes the program several times slower, so a note late
+    // there tells nothing about the program people run, which is the one the
+    // load is for.
+    std::optional<Oversubscribed> load;
+    if (!kSanitizedBuild) load.emplace();
     // The monitor's recording lags the sink by a second or two at first and
     // loses that stretch: the first jingle comes after it.
     std::this_thread::sleep_for(2500ms);
