@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace wordpal::pc {
@@ -100,6 +101,17 @@ class Host {
 
   // A record of what the program asked of the PC. Most hosts ignore it.
   virtual void trace(const TraceEvent&) {}
+
+  // The program would say `text` aloud now: `name` is its clip in the voice
+  // bank ("word-candle", "sentence-candle", "question-candle",
+  // "answer-candle", "menu-1" to "menu-4", "menu-door"). Never waits and
+  // never moves the program's time; a host without a voice does nothing.
+  // A newer utterance replaces the one playing; the next note cuts it.
+  virtual void say(std::string_view /*name*/, std::string_view /*text*/) {}
+
+  // The program's own sound switch (Alt-S) now stands at `on`. Only a
+  // notice, for a host that shows it; never waits.
+  virtual void sound_switched(bool /*on*/) {}
 };
 
 }  // namespace wordpal

@@ -97,6 +97,12 @@ class Pc {
   // `units` of 10 ms, gates it off.
   void sound_tone(uint16_t frequency, uint16_t units);
 
+  // --- Beyond the PC: notices for a host that can use them ---
+  // A text the program would have said aloud at this moment (see Host::say).
+  void say(std::string_view name, std::string_view text);
+  // The program's sound switch now stands at `on`.
+  void sound_switched(bool on);
+
   // --- State, for hosts, reports and tests ---
   const Video& video() const { return video_; }
   Keyboard& keyboard() { return keyboard_; }

@@ -294,7 +294,7 @@ class SdlHost final : public Host {
   std::deque<Frame> frames_;  // waiting for their notes to be heard
   int64_t live_at_ = 0;       // the end of the last note
   pc::Video due_;
-  sdl::LocalClock clock_;
+  host_common::LocalClock clock_;
   Uint32 wake_event_ = 0;
 
   const pc::Video* video_ = nullptr;

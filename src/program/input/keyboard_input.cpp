@@ -18,6 +18,7 @@ int16_t read_key(Program& p, bool alt_r_counts) {
     const int16_t scan = get_char(p);
     if (scan == kScanAltS) {
       p.state.sound_on = static_cast<int16_t>(-p.state.sound_on);
+      p.pc.sound_switched(p.state.sound_on == 1);  // for a host that shows it
       continue;
     }
     return (alt_r_counts && scan == kScanAltR) ? kKeyRepeat : 0;

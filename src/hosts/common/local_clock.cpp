@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 LocalClock::LocalClock() : start_(std::chrono::steady_clock::now()) {
   timespec now{};
@@ -21,4 +21,4 @@ int64_t LocalClock::elapsed_us() const {
 
 int64_t LocalClock::time_of_day_us() const { return start_of_day_us_ + elapsed_us(); }
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

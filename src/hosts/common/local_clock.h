@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 class LocalClock {
  public:
@@ -20,4 +20,4 @@ class LocalClock {
   std::chrono::steady_clock::time_point start_;
 };
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common
