@@ -99,10 +99,13 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   run.drive_c = settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
-  // Shots go out as they are taken, not held until the end.
+  // Shots, tones and trace lines go out as they are made, not held until
+  // the end: memory stays flat for a script of any length.
   run.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, *folder); };
+  StreamedRunFiles streamed(*folder);
+  streamed.attach(run);
   const HeadlessResult result = run_headless(run);
-  write_run_files(result, *folder);
+  write_run_files(result, *folder, &streamed);
 
   if (result.ended == RunEnding::HostEnded) {
     std::fprintf(stderr,

@@ -129,7 +129,11 @@ void HeadlessHost::wait_for_key() {
 }
 
 void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
-  tones_.emplace_back(frequency, units);
+  if (tone_sink_) {
+    tone_sink_(frequency, units);
+  } else {
+    tones_.emplace_back(frequency, units);
+  }
   clock_.tone(units);
 }
 
@@ -137,7 +141,12 @@ void HeadlessHost::trace(const TraceEvent& event) {
   // Only this host shows the screen's checksum, so only it pays for one, and
   // only on the lines that carry it.
   const bool tone = std::holds_alternative<trace::Tone>(event);
-  trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
+  std::string line = trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0);
+  if (trace_sink_) {
+    trace_sink_(clock_.now_us(), line);
+    return;
+  }
+  trace_lines_.push_back(std::move(line));
   trace_times_us_.push_back(clock_.now_us());
 }
 
