@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` builds everything and starts WordPal,
 # `make test` builds everything and runs the tests. Both install the Debian
 # packages the build needs first, when any is missing.
+# CMakePresets.json names the same builds for IDEs (plain, sanitize, fuzz,
+# release, package, web): a change to a build's options here goes there too.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
