@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` builds everything and starts WordPal,
 # `make test` builds everything and runs the tests. Both install the Debian
 # packages the build needs first, when any is missing.
+# CMakePresets.json names the same builds for IDEs (plain, sanitize, fuzz,
+# release, package, web): a change to a build's options here goes there too.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -11,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web build web serve run demo test test-sanitize fuzz fuzz-ci bench install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy install package clean
 
 all: build
 
@@ -27,6 +29,8 @@ deps-package:
 	@bash scripts/install-deps.sh build package
 deps-web:
 	@bash scripts/install-deps.sh build web
+deps-style:
+	@bash scripts/install-deps.sh build style
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -61,15 +65,29 @@ demo: build
 	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
 	@echo "Screenshots and logs of the session are in $(BUILD)/demo/"
 
+# Two tiers of tests. The slow tier is what runs in real time: the desktop's
+# sessions in a window under Xvfb, its sound recordings and the page in a
+# browser (labels desktop-slow and slow); the fast tier is everything else.
+# `make test` runs both, `make check` the fast tier alone.
+FAST_TIER = -LE slow
+
 test: build deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+check: build deps-test
+	@echo "make check: the fast tier only (ctest $(FAST_TIER)); the real-time window, sound and browser tests are left out: make test runs them too"
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(FAST_TIER)
+
+# The fast tier under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# real-time tests measure timing, which the sanitizers' slowness distorts,
+# and the plain build's `make test` runs them.
 test-sanitize: deps-test
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DWORDPAL_SANITIZE=ON -DWORDPAL_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@echo "make test-sanitize: the fast tier only (ctest $(FAST_TIER))"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) $(FAST_TIER)
 
 fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -98,6 +116,12 @@ fuzz-ci: fuzz
 
 bench: build
 	$(BUILD)/wordpal_bench
+
+# The naming rule of .clang-tidy over every file the build compiles (about a
+# minute on 4 cores; not part of CI). The build's compile_commands.json says
+# how each file is compiled. A name against the rule fails it.
+tidy: build deps-style
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
 
 # `make install` builds a Release tree of its own and installs it under
 # PREFIX (and DESTDIR); it installs no Debian packages, so `sudo make install`

@@ -15,6 +15,7 @@
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
+#   style  the formatter and the naming check (`make tidy`)
 #
 # With no group it installs `build`. Safe to run again: it installs only what
 # is missing. Not root: prints the one command to run, and stops.
@@ -27,6 +28,7 @@ declare -A groups=(
   [package]="dpkg-dev lintian"
   [web]="emscripten"
   [webtest]="chromium nodejs"
+  [style]="clang-format clang-tidy"
 )
 
 wanted=("$@")
