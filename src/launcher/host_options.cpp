@@ -141,6 +141,11 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
       options.drive_a = existing_directory(name, value());
     } else if (name == "--drive-b") {
       options.drive_b = existing_directory(name, value());
+    } else if (name == "--voice") {
+      flag();
+      options.voice = true;
+    } else if (name == "--voice-dir") {
+      options.voice_dir = existing_directory(name, value());
     } else {
       throw OptionError("unknown option " + name + " (see --help)");
     }
@@ -151,6 +156,7 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
     throw OptionError(headless_only_name + " works only with --headless");
   }
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
+  if (options.voice_dir && !options.voice) throw OptionError("--voice-dir works only with --voice");
   return options;
 }
 
@@ -172,6 +178,15 @@ With no options WordPal opens its window. Options:
                         with the program)
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
+  --voice               WordPal speaks: the menu entry under the arrow, each
+                        word, sentence and question, and the right answer
+                        (Alt-V switches it in the window; Alt-S silences it
+                        with the rest of the sound); with --headless the run
+                        writes speech.txt, what was said when
+  --voice-dir DIR       with --voice: recordings of your own voice (Ogg Vorbis
+                        or WAV, named as the clips: word-candle.ogg, ...; see
+                        `wordpal-pic voice-check DIR`) said in place of the
+                        built-in voice
   --help                this text
   --version             the version of WordPal
 

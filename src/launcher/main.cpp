@@ -22,6 +22,7 @@
 #include "program_run.h"
 #include "standard_descriptors.h"
 #include "text_screen.h"
+#include "voice_source.h"
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
 #include "signal_watch.h"
@@ -99,6 +100,11 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   run.drive_c = settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
+  if (options.voice) {
+    std::vector<std::string> warnings;
+    run.voice = load_voice_bank(options.voice_dir, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
+  }
   // Shots go out as they are taken, not held until the end.
   run.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, *folder); };
   const HeadlessResult result = run_headless(run);

@@ -37,11 +37,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "script.h"
+#include "speech_log.h"
 #include "virtual_clock.h"
 #include "host.h"
 #include "rgb.h"
@@ -87,6 +89,15 @@ class HeadlessHost : public Host {
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
+  void say(std::string_view name, std::string_view /*text*/) override;
+  void sound_switched(bool on) override;
+
+  // From now on the host keeps a log of what it would say (speech_log.h),
+  // timing each clip by `clip_length`. Without it, utterances are ignored.
+  void enable_voice(ClipLength clip_length);
+  // Settles the last utterance at the present time and gives the log's
+  // lines; empty when the voice was never enabled.
+  std::vector<std::string> finish_speech();
 
   // From now on shots go to `sink` and are not kept (shots() stays empty).
   void set_shot_sink(ShotSink sink) { shot_sink_ = std::move(sink); }
@@ -118,6 +129,7 @@ class HeadlessHost : public Host {
   std::vector<int64_t> trace_times_us_;
   std::vector<HeadlessShot> shots_;
   ShotSink shot_sink_;
+  std::unique_ptr<SpeechLog> speech_;  // null: no voice
 };
 
 }  // namespace wordpal
