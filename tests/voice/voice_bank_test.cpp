@@ -64,7 +64,9 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
     const auto bytes = bytes_of(c.pack);
     const auto bank = VoiceBank::from_pack(bytes, &error);
     EXPECT_EQ(bank.has_value(), c.good) << c.what << ": " << error;
-    if (!c.good) EXPECT_FALSE(error.empty()) << c.what;
+    if (!c.good) {
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
   }
 }
 
@@ -100,7 +102,9 @@ TEST(VoiceClip, BadVorbisDecodesToNothing) {
     const auto pcm = decode_clip(ClipFormat::OggVorbis, cut);
     // A clip cut in its sound may still give what it holds; cut in its
     // headers it gives nothing. Either way nothing is read past the end.
-    if (keep < 100) EXPECT_FALSE(pcm) << keep;
+    if (keep < 100) {
+      EXPECT_FALSE(pcm) << keep;
+    }
   }
 }
 

@@ -2,13 +2,11 @@
 
 #include <cctype>
 
-#include "app/menu.h"
+#include "menu_layout.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal {
 namespace {
-
-constexpr int16_t kDoorEntry = 5;
 
 // The word as it names clips: lower case ("TV" is "tv").
 std::string clip_word(int16_t w) {
@@ -25,20 +23,16 @@ Utterance sentence_utterance(int16_t w) { return {"sentence-" + clip_word(w), se
 
 Utterance question_utterance(int16_t w) { return {"question-" + clip_word(w), questions[w]}; }
 
-// As the completed answer line reads: prefix, a blank, the word, the tail.
-Utterance answer_utterance(int16_t w) {
-  return {"answer-" + clip_word(w),
-          std::string(answer_prefixes[w]) + " " + word_names[w] + answer_tails[w]};
-}
+Utterance answer_utterance(int16_t w) { return {"answer-" + clip_word(w), answer_sentence(w)}; }
 
 Utterance menu_utterance(int16_t entry) {
-  if (entry == kDoorEntry) return {"menu-door", "Goodbye"};
-  return {"menu-" + std::to_string(entry), menu_items[static_cast<std::size_t>(entry - 1)]};
+  const std::string name = entry == kMenuDoorEntry ? "menu-door" : "menu-" + std::to_string(entry);
+  return {name, menu_entry(entry).spoken};
 }
 
 std::vector<Utterance> all_utterances() {
   std::vector<Utterance> all;
-  for (int16_t entry = 1; entry <= kDoorEntry; ++entry) all.push_back(menu_utterance(entry));
+  for (int16_t entry = 1; entry <= kMenuEntryCount; ++entry) all.push_back(menu_utterance(entry));
   for (int16_t w = 0; w < WORD_COUNT; ++w) {
     all.push_back(word_utterance(w));
     all.push_back(sentence_utterance(w));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/program.h"
+
 namespace wordpal {
 
 struct Utterance {
@@ -22,6 +24,9 @@ Utterance question_utterance(int16_t w);
 Utterance answer_utterance(int16_t w);
 // Menu entry 1 to 4, or the door (entry 5), spoken "Goodbye".
 Utterance menu_utterance(int16_t entry);
+
+// Asks the PC's host to say `u` now; the program never waits for it.
+inline void speak(Program& p, const Utterance& u) { p.pc.say(u.name, u.text); }
 
 // Every utterance the bank holds, in a fixed order: the menu, then per word
 // its word, sentence, question and answer.
