@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "headless_host.h"
+#include "exit_status.h"
 
 namespace wordpal {
 
@@ -20,8 +20,8 @@ class OptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kOptionErrorStatus = 2;
-constexpr int kNoWindowStatus = 4;  // `make run` then falls back to a scripted run
+// The time of day a headless run starts at without --clock: 10:00:00.00.
+constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;
 
 struct HostOptions {
   bool help = false;

@@ -118,7 +118,7 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
   // Takes the ending signals that main blocked, those already pending too.
-  sdl::SignalWatch signals;
+  host_common::SignalWatch signals;
   std::string error;
   const std::unique_ptr<Host> host = make_sdl_host(signals, error);
   // Ended before the window opened, or as it did: no run, a clean end.
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
 #ifdef WORDPAL_HAVE_SDL
   // First of all: a signal from now on waits for the desktop's SignalWatch,
   // and every thread started later inherits the mask.
-  sdl::block_ending_signals();
+  host_common::block_ending_signals();
 #endif
   const ClosedAtStart closed = open_missing_standard_descriptors();
   // A closed pipe on standard output or error is a failed write, not a death.
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     // A scripted run keeps the ordinary meaning of these signals; one that
     // came meanwhile is delivered now.
-    const sigset_t ending = sdl::ending_signals();
+    const sigset_t ending = host_common::ending_signals();
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
   }
 #endif

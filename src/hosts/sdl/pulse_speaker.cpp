@@ -4,6 +4,8 @@
 #include <cstdio>
 
 namespace wordpal::sdl {
+
+using host_common::SquareWave;
 namespace {
 
 constexpr int kFadeSamples = SpeakerSink::kSampleRate / 1000;  // 1 ms

@@ -20,6 +20,9 @@
 
 namespace wordpal::sdl {
 
+using host_common::SpeakerSink;
+using host_common::SpeakerVoice;
+
 class PulseSpeaker final : public SpeakerSink {
  public:
   // Starts connecting to the sound server the environment names (never

@@ -12,6 +12,7 @@
 #include "video.h"
 #include "key_translation.h"
 #include "local_clock.h"
+#include "poll_pacing.h"
 #include "pulse_speaker.h"
 #include "quiet_stderr.h"
 #include "screen_view.h"
@@ -27,12 +28,19 @@ namespace {
 // the title's asleep: a few wake-ups in all, not twenty a second.
 constexpr int64_t kPollSliceUs = 1'000'000;
 
+// The signal watch's wake-up: a quit event, which ends the host's next wait.
+void post_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 // SDL's video and event subsystems, for as long as the host lives.
 class SdlVideoLibrary {
  public:
   bool open(std::string& error) {
     {
-      sdl::QuietStderr quiet;
+      host_common::QuietStderr quiet;
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -69,7 +77,7 @@ class SdlVideoLibrary {
 
 class SdlHost final : public Host {
  public:
-  explicit SdlHost(sdl::SignalWatch& signals) : signals_(signals) {}
+  explicit SdlHost(host_common::SignalWatch& signals) : signals_(signals) {}
   ~SdlHost() override { signals_.disarm(); }
 
   bool open(std::string& error) {
@@ -83,7 +91,7 @@ class SdlHost final : public Host {
     // wait for it.
     const char* asked = SDL_getenv("SDL_AUDIODRIVER");
     if (!asked || !*asked) pulse_ = sdl::PulseSpeaker::start();
-    signals_.arm();
+    signals_.arm(&post_quit);
     return true;
   }
 
@@ -99,26 +107,26 @@ class SdlHost final : public Host {
   void poll_input(int64_t us) override {
     // Polls come in tight loops: events are taken once a slice, not at
     // every poll, which would cost more than the wait itself.
-    poll_debt_us_ += us;
-    if (poll_debt_us_ < kPollSliceUs) return;
-    sleep_off_polls(kPollSliceUs);
+    if (polls_.charge(us)) sleep_off_polls(polls_.slice_us());
   }
 
   // Sleeps off the polls' cost down to below `keep`, or until a key comes.
   void sleep_off_polls(int64_t keep) {
-    if (poll_debt_us_ <= 0) return;
+    if (polls_.owed_us() <= 0) return;
     pump();
     show();
-    while (poll_debt_us_ >= keep && !key_waiting()) {
-      const int64_t before = clock_.elapsed_us();
-      int timeout_ms = static_cast<int>((poll_debt_us_ + 999) / 1000);
-      if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
-      wait_event(timeout_ms);
-      show();
-      close_speaker_if_idle();
-      poll_debt_us_ -= clock_.elapsed_us() - before;
-    }
-    if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
+    polls_.sleep_off(
+        keep,
+        [this](int64_t owed_us) {
+          const int64_t before = clock_.elapsed_us();
+          int timeout_ms = static_cast<int>((owed_us + 999) / 1000);
+          if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
+          wait_event(timeout_ms);
+          show();
+          close_speaker_if_idle();
+          return clock_.elapsed_us() - before;
+        },
+        [this] { return key_waiting(); });
     close_speaker_if_idle();
   }
 
@@ -158,7 +166,7 @@ class SdlHost final : public Host {
   }
 
  private:
-  using SpeakerSink = sdl::SpeakerSink;
+  using SpeakerSink = host_common::SpeakerSink;
   struct Frame {
     int64_t at;  // on the speaker's timeline
     pc::Video screen;
@@ -285,12 +293,12 @@ class SdlHost final : public Host {
     }
   }
 
-  sdl::SignalWatch& signals_;
+  host_common::SignalWatch& signals_;
   // Declared in the order they must start; they stop in reverse.
   SdlVideoLibrary video_library_;
   sdl::ScreenView view_;
   std::unique_ptr<sdl::PulseSpeaker> pulse_;  // until the first note
-  std::unique_ptr<sdl::SpeakerSink> speaker_;
+  std::unique_ptr<host_common::SpeakerSink> speaker_;
   std::deque<Frame> frames_;  // waiting for their notes to be heard
   int64_t live_at_ = 0;       // the end of the last note
   pc::Video due_;
@@ -300,12 +308,12 @@ class SdlHost final : public Host {
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;
   int64_t spent_us_ = 0;
-  int64_t poll_debt_us_ = 0;
+  host_common::PollPacing polls_{kPollSliceUs};
 };
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& error) {
+std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, std::string& error) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL

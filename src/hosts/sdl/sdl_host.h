@@ -17,6 +17,6 @@ namespace wordpal {
 // silently and says so once on standard error. From the window's opening an
 // ending signal ends the host's next wait (HostEnded{UserQuit}); `signals`
 // must outlive the host.
-std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& error);
+std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, std::string& error);
 
 }  // namespace wordpal

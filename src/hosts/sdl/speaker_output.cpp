@@ -7,6 +7,8 @@
 #include "quiet_stderr.h"
 
 namespace wordpal::sdl {
+
+using host_common::QuietStderr;
 namespace {
 
 constexpr int kFadeSamples = SpeakerOutput::kSampleRate / 1000;  // 1 ms

@@ -17,6 +17,9 @@
 
 namespace wordpal::sdl {
 
+using host_common::SpeakerSink;
+using host_common::SpeakerVoice;
+
 class SpeakerOutput final : public SpeakerSink {
  public:
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 class SpeakerSink {
  public:
@@ -44,4 +44,4 @@ class SpeakerSink {
   virtual void wake_at(int64_t /*position*/) {}
 };
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common
