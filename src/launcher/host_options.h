@@ -32,12 +32,16 @@ struct HostOptions {
   int64_t clock_us = kDefaultStartClockUs;
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
+  // --sound: the desktop's sound output by name (checked against its table
+  // when the window opens); WORDPAL_SOUND when not given.
+  std::optional<std::string> sound;
 };
 
 // `args` without the program name. Options take their value as the next
 // argument or after '='. Throws OptionError: an unknown option, a value
 // missing or malformed, an option given twice, a headless-only option without
-// --headless, --headless without --out, a drive directory that is not one.
+// --headless, --headless without --out, --sound with --headless, a drive
+// directory that is not one.
 HostOptions parse_host_options(std::span<const std::string_view> args);
 
 // "HH:MM:SS" or "HH:MM:SS.hh" as microseconds since midnight.

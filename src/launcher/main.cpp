@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -25,6 +26,7 @@
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
 #include "signal_watch.h"
+#include "sound_outputs.h"
 #endif
 
 namespace {
@@ -117,12 +119,30 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
 
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
+  std::string sound;
+  const char* sound_from = "--sound";
+  if (options.sound) {
+    sound = *options.sound;
+  } else if (const char* env = std::getenv("WORDPAL_SOUND"); env && *env) {
+    sound = env;
+    sound_from = "WORDPAL_SOUND";
+  }
+  if (!sound.empty() && !sdl::is_sound_output(sound)) {
+    std::fprintf(stderr, "wordpal: %s: unknown sound output '%s' (known: %s)\n", sound_from,
+                 sound.c_str(), sdl::sound_output_list().c_str());
+    return kOptionErrorStatus;
+  }
   // Takes the ending signals that main blocked, those already pending too.
   host_common::SignalWatch signals;
   std::string error;
-  const std::unique_ptr<Host> host = make_sdl_host(signals, error);
+  SdlHostFailure failure = SdlHostFailure::NoDisplay;
+  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
+  if (!host && failure == SdlHostFailure::NoSound) {
+    std::fprintf(stderr, "wordpal: %s\n", error.c_str());
+    return kOptionErrorStatus;
+  }
   if (!host) {
     std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
                  kHeadlessHint);
