@@ -21,6 +21,7 @@
 
 #include "disk.h"
 #include "headless_host.h"
+#include "host_options.h"
 #include "output_folder.h"
 #include "program_run.h"
 #include "voice_bank.h"

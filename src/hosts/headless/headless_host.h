@@ -51,12 +51,6 @@
 
 namespace wordpal {
 
-constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;  // 10:00:00.00
-
-// A key wait with no script left ends the run with HostEnded{ScriptRanOut};
-// `wordpal --headless` then exits with this status.
-constexpr int kScriptEndedStatus = 3;
-
 // The screen and the BIOS video state at one moment.
 struct HeadlessShot {
   std::string name;
@@ -80,7 +74,7 @@ using ShotSink = std::function<void(const HeadlessShot&)>;
 
 class HeadlessHost : public Host {
  public:
-  explicit HeadlessHost(Script script = {}, int64_t start_clock_us = kDefaultStartClockUs);
+  HeadlessHost(Script script, int64_t start_clock_us);
 
   void attach(const pc::Video& video, pc::Keyboard& keyboard) override;
   int64_t time_of_day_us() override { return clock_.now_us(); }
@@ -120,7 +114,7 @@ class HeadlessHost : public Host {
 
   Script script_;
   std::size_t next_step_ = 0;
-  VirtualClock clock_;
+  host_common::VirtualClock clock_;
   int64_t pause_end_us_ = -1;  // -1: no pause
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;

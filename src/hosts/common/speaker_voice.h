@@ -10,7 +10,7 @@
 
 #include "square_wave.h"
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 class SpeakerVoice {
  public:
@@ -54,4 +54,4 @@ class SpeakerVoice {
 // limit's ripple.
 constexpr float kVoiceAmplitude = 0.25f;
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

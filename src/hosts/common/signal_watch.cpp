@@ -1,8 +1,8 @@
 #include "signal_watch.h"
 
-#include <SDL.h>
+#include <utility>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 sigset_t ending_signals() {
   sigset_t set;
@@ -39,17 +39,23 @@ SignalWatch::~SignalWatch() {
   pthread_join(thread_, nullptr);
 }
 
-void SignalWatch::arm() {
-  armed_.store(true);
-  // Both this and the thread look at the other's flag after setting their
-  // own, so a signal coming now is posted at least once (twice does no harm).
-  if (signalled_.load()) post_quit();
+void SignalWatch::arm(std::function<void()> wake) {
+  std::lock_guard lock(wake_lock_);
+  wake_ = std::move(wake);
+  // Under the lock the thread cannot be between noting a signal and looking
+  // for a wake-up, so a signal coming now wakes the host at least once
+  // (twice does no harm).
+  if (signalled_.load()) wake_();
 }
 
-void SignalWatch::post_quit() {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+void SignalWatch::disarm() {
+  std::lock_guard lock(wake_lock_);
+  wake_ = nullptr;
+}
+
+void SignalWatch::wake_if_armed() {
+  std::lock_guard lock(wake_lock_);
+  if (wake_) wake_();
 }
 
 void* SignalWatch::run(void* self) {
@@ -59,8 +65,8 @@ void* SignalWatch::run(void* self) {
     if (sigwait(&watch.signals_, &signal) != 0) continue;
     if (watch.stopping_.load()) return nullptr;
     watch.signalled_.store(true);
-    if (watch.armed_.load()) post_quit();
+    watch.wake_if_armed();
   }
 }
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

@@ -6,19 +6,22 @@
 // on any thread, so neither would wake a blocked wait. Instead the signals
 // are blocked in every thread from main's first instruction, and one thread
 // takes them with sigwait(): it remembers that one came, and once the host
-// can act on it, posts SDL_QUIT, which wakes the waiting main thread.
+// can act on it, calls the host's wake-up (the desktop posts a quit event to
+// its own queue), which wakes the waiting main thread.
 //
 //   block_ending_signals();          // first thing in main
-//   sdl::SignalWatch signals;        // before any other thread starts
+//   host_common::SignalWatch signals;  // before any other thread starts
 //   ... if (signals.signalled()) return 0;   // before the window opens
-//   make_sdl_host(signals, error)    // arms it once SDL's events run
+//   make_sdl_host(signals, error)    // arms it once its events run
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 // SIGINT, SIGTERM and SIGHUP.
 sigset_t ending_signals();
@@ -41,22 +44,24 @@ class SignalWatch {
   // pending when it started).
   bool signalled() const { return signalled_.load(); }
 
-  // From now on a signal posts SDL_QUIT (SDL's events must be running); one
-  // that came before is posted at once.
-  void arm();
-  // Before SDL's events stop: signals are only remembered again.
-  void disarm() { armed_.store(false); }
+  // From now on a signal calls `wake` on the watch's own thread (so it must
+  // be safe to call from any thread); one that came before calls it at once.
+  void arm(std::function<void()> wake);
+  // Before what `wake` touches goes away: once this returns `wake` is never
+  // called again, and signals are only remembered.
+  void disarm();
 
  private:
   static void* run(void* self);
-  static void post_quit();
+  void wake_if_armed();
 
   sigset_t signals_{};
   pthread_t thread_{};
   bool started_ = false;
   std::atomic<bool> signalled_{false};
-  std::atomic<bool> armed_{false};
+  std::mutex wake_lock_;  // held while `wake_` is called or changed
+  std::function<void()> wake_;
   std::atomic<bool> stopping_{false};
 };
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

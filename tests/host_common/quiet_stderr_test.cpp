@@ -13,7 +13,7 @@
 
 #include "quiet_stderr.h"
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 namespace {
 
 struct FileId {
@@ -61,4 +61,4 @@ TEST(QuietStderr, AFileOpenedWhileQuietKeepsItsDescriptorWhateverDescriptor2Was)
 }
 
 }  // namespace
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 QuietStderr::QuietStderr() {
   if (fcntl(STDERR_FILENO, F_GETFD) < 0) return;  // nothing to hush, nothing to restore
@@ -31,4 +31,4 @@ QuietStderr::~QuietStderr() {
   close(saved_);
 }
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

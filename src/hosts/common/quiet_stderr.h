@@ -8,7 +8,7 @@
 // and be replaced when standard error comes back. When descriptor 2 is not
 // open at all it is left alone.
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 class QuietStderr {
  public:
@@ -21,4 +21,4 @@ class QuietStderr {
   int saved_ = -1;  // a copy of what descriptor 2 was, above 2
 };
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

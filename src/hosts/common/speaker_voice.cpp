@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 SpeakerVoice::SpeakerVoice(int sample_rate, int fade_samples)
     : sample_rate_(sample_rate),
@@ -61,4 +61,4 @@ void SpeakerVoice::render(std::span<int16_t> out) {
   }
 }
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

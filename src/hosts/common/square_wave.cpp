@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 namespace {
 
 // Cut-off of the band limit in cycles per sample (0.40 is 19.2 kHz at
@@ -104,4 +104,4 @@ float SquareWave::next() {
   return sample;
 }
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

@@ -11,7 +11,7 @@
 
 #include "speaker.h"
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 namespace {
 
 constexpr int kRate = 48000;
@@ -130,4 +130,4 @@ TEST(SpeakerVoice, HighNotesDoNotFoldBackIntoWhistles) {
 }
 
 }  // namespace
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace wordpal::sdl {
+namespace wordpal::host_common {
 
 class SquareWave {
  public:
@@ -43,4 +43,4 @@ class SquareWave {
 constexpr int kStepOversampling = 64;
 const std::vector<float>& band_limited_step();
 
-}  // namespace wordpal::sdl
+}  // namespace wordpal::host_common

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace wordpal {
+namespace wordpal::host_common {
 
 constexpr int64_t kToneUnitUs = 10'000;
 
@@ -30,4 +30,4 @@ class VirtualClock {
   int64_t now_us_;
 };
 
-}  // namespace wordpal
+}  // namespace wordpal::host_common
