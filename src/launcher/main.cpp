@@ -142,7 +142,13 @@ int run_desktop(const HostOptions& options) {
   host_common::SignalWatch signals;
   std::string error;
   SdlHostFailure failure = SdlHostFailure::NoDisplay;
-  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure);
+  std::shared_ptr<const host_common::VoiceBank> voice;
+  if (options.voice) {
+    std::vector<std::string> warnings;
+    voice = load_voice_bank(options.voice_dir, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
+  }
+  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure, voice);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
   if (!host && failure == SdlHostFailure::NoSound) {

@@ -6,7 +6,6 @@
 #include "crc32.h"
 #include "dos_time.h"
 #include "keyboard.h"
-#include "speaker.h"
 
 namespace wordpal {
 
@@ -129,9 +128,10 @@ void HeadlessHost::wait_for_key() {
   }
 }
 
-void HeadlessHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
-  // A rest (a pitch above hearing) leaves the voice be; a sounding note cuts it.
-  if (speech_ && pc::pit_pitch(divisor) <= pc::kHighestAudibleHz) speech_->note(clock_.now_us());
+void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
+  // Every note of the speaker cuts the voice, a rest too, as the desktop's
+  // mixer does: a tune and a spoken word never overlap.
+  if (speech_) speech_->note(clock_.now_us());
   tones_.emplace_back(frequency, units);
   clock_.tone(units);
 }

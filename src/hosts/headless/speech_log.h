@@ -7,7 +7,7 @@
 //   TIME NAME cut by CAUSE before it began   cut while it waited its turn
 //   TIME NAME silent (sound off)        asked for while the sound was off
 //   TIME NAME silent (no clip)          the bank has no such clip
-// CAUSE: "note" (an audible note began), "newer" (the program asked for
+// CAUSE: "note" (a note of the speaker began, a rest too), "newer" (the program asked for
 // another one after reading a key), "sound off" (Alt-S), "end" (the run
 // ended). TIME as in trace.txt ("HH:MM:SS.uuuuuu"), MS whole milliseconds.
 //
@@ -36,7 +36,7 @@ class SpeechLog {
   void say(int64_t now_us, std::string_view name);
   // The program read a key: the next utterance replaces, not follows.
   void key_read();
-  // An audible note starts at `now_us`.
+  // A note of the speaker (or a rest) starts at `now_us`.
   void note(int64_t now_us);
   // The program's sound switch stands at `on` from `now_us`.
   void sound_switched(int64_t now_us, bool on);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "keyboard.h"
 #include "speaker.h"
@@ -78,8 +80,9 @@ class SdlVideoLibrary {
 
 class SdlHost final : public Host {
  public:
-  SdlHost(host_common::SignalWatch& signals, std::string sound)
-      : signals_(signals), sound_name_(std::move(sound)) {}
+  SdlHost(host_common::SignalWatch& signals, std::string sound,
+          std::shared_ptr<const host_common::VoiceBank> voice)
+      : signals_(signals), sound_name_(std::move(sound)), voice_(std::move(voice)) {}
   ~SdlHost() override { signals_.disarm(); }
 
   bool open(std::string& error, SdlHostFailure& failure) {
@@ -159,7 +162,8 @@ class SdlHost final : public Host {
     const double pitch = pc::pit_pitch(divisor);
     const bool audible = pitch <= pc::kHighestAudibleHz;
     const int64_t samples = static_cast<int64_t>(units) * SpeakerSink::kSampleRate / 100;
-    const auto placed = speaker_->play(audible ? pitch : 0.0, samples);
+    const auto placed = speaker_->play(audible ? pitch : 0.0, samples);  // cuts the voice
+    voice_end_ = 0;
     // The frame that goes with this note appears as the note is heard, even
     // when the program has gone on to the next one by then.
     if (video_ != nullptr) frames_.push_back({placed.start, *video_});
@@ -173,8 +177,42 @@ class SdlHost final : public Host {
     show();
   }
 
+  // Decoded now, said once the last note placed is over (or now): the word
+  // after the reward tune follows the tune as heard. One asked for with no
+  // key read since the last follows that one instead of replacing it.
+  void say(std::string_view name, std::string_view /*text*/) override {
+    if (!voice_ || !voice_on_ || !sound_on_) return;
+    auto pcm = voice_->decode(name);
+    if (!pcm || pcm->rate <= 0 || pcm->samples.empty()) return;
+    if (!speaker_) open_speaker();
+    const int64_t now = speaker_->now();
+    int64_t at = std::max(now, live_at_);
+    if (!key_since_say_) at = std::max(at, voice_end_);
+    key_since_say_ = false;
+    const auto count = static_cast<int64_t>(pcm->samples.size());
+    const int rate = pcm->rate;
+    host_common::Utterance utterance{
+        std::make_shared<const std::vector<int16_t>>(std::move(pcm->samples)), rate};
+    speaker_->say(utterance, at);
+    voice_end_ = at + count * SpeakerSink::kSampleRate / rate;
+  }
+
+  void sound_switched(bool on) override {
+    sound_on_ = on;
+    if (!on) cut_voice();
+  }
+
+  void trace(const TraceEvent& event) override {
+    if (std::holds_alternative<trace::KeyRead>(event)) key_since_say_ = true;
+  }
+
  private:
   using SpeakerSink = host_common::SoundOutput;
+
+  void cut_voice() {
+    if (speaker_) speaker_->cut_voice(speaker_->now());
+    voice_end_ = 0;
+  }
   struct Frame {
     int64_t at;  // on the speaker's timeline
     pc::Video screen;
@@ -272,6 +310,14 @@ class SdlHost final : public Host {
           if (!event.key.repeat) view_.toggle_fullscreen();
           return;
         }
+        // Alt-V is the voice's switch, the host's alone, when there is a voice.
+        if (voice_ && key.scancode == SDL_SCANCODE_V && (key.mod & KMOD_ALT)) {
+          if (!event.key.repeat) {
+            voice_on_ = !voice_on_;
+            if (!voice_on_) cut_voice();
+          }
+          return;
+        }
         if (keyboard_ == nullptr) return;
         if (const auto stroke = sdl::pc_keystroke(key.scancode, key.mod)) keyboard_->push(*stroke);
         return;
@@ -302,6 +348,11 @@ class SdlHost final : public Host {
   std::unique_ptr<host_common::SoundOutput> speaker_;
   std::deque<Frame> frames_;  // waiting for their notes to be heard
   int64_t live_at_ = 0;       // the end of the last note
+  std::shared_ptr<const host_common::VoiceBank> voice_;  // null: no voice
+  bool voice_on_ = true;        // Alt-V
+  bool sound_on_ = true;        // the program's Alt-S
+  bool key_since_say_ = true;   // the next utterance replaces, not follows
+  int64_t voice_end_ = 0;       // where the last utterance ends on the timeline
   pc::Video due_;
   host_common::LocalClock clock_;
   Uint32 wake_event_ = 0;
@@ -315,7 +366,8 @@ class SdlHost final : public Host {
 }  // namespace
 
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
-                                    std::string& error, SdlHostFailure& failure) {
+                                    std::string& error, SdlHostFailure& failure,
+                                    std::shared_ptr<const host_common::VoiceBank> voice) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL
@@ -324,7 +376,7 @@ std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A child's program left at its menu should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  auto host = std::make_unique<SdlHost>(signals, sound);
+  auto host = std::make_unique<SdlHost>(signals, sound, std::move(voice));
   if (!host->open(error, failure)) return nullptr;
   return host;
 }

@@ -7,6 +7,7 @@
 
 #include "host.h"
 #include "signal_watch.h"
+#include "voice_bank.h"
 
 namespace wordpal {
 
@@ -21,8 +22,11 @@ enum class SdlHostFailure { NoDisplay, NoSound };
 // With no output asked for and none that plays it runs silently and says so
 // once on standard error. From the window's opening an ending signal ends
 // the host's next wait (HostEnded{UserQuit}); `signals` must outlive the
-// host.
+// host. With a `voice` the program's utterances are said through the same
+// output as the speaker, and Alt-V (taken by the host, never seen by the
+// program) switches the voice off and on; without one nothing is said.
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
-                                    std::string& error, SdlHostFailure& failure);
+                                    std::string& error, SdlHostFailure& failure,
+                                    std::shared_ptr<const host_common::VoiceBank> voice = nullptr);
 
 }  // namespace wordpal
