@@ -12,6 +12,9 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   if (options.on_shot) host.set_shot_sink(options.on_shot);
   if (options.on_trace) host.set_trace_sink(options.on_trace);
   if (options.on_tone) host.set_tone_sink(options.on_tone);
+  if (options.voice) {
+    host.enable_voice([bank = options.voice](std::string_view name) { return bank->length_us(name); });
+  }
   ProgramRun run(host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a,
                                       options.drive_b});
   const RunEnd end = run.run();
@@ -32,6 +35,8 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   result.sound_on = run.state().sound_on;
   result.clock_us = host.clock_us();
   result.unused_step_line = host.next_step_line();
+  result.voice = options.voice != nullptr;
+  result.speech = host.finish_speech();
   return result;
 }
 
@@ -104,6 +109,12 @@ void write_run_files(const HeadlessResult& result, OutputFolder& folder, Streame
       trace += trace_file_line(i < result.trace_us.size() ? result.trace_us[i] : 0, result.trace[i]);
     }
     folder.write("trace.txt", trace);
+  }
+
+  if (result.voice) {
+    std::string speech;
+    for (const std::string& line : result.speech) speech += line + "\n";
+    folder.write("speech.txt", speech);
   }
 
   // Last: a report says the output is complete.

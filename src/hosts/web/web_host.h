@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host.h"
+#include "poll_pacing.h"
 #include "virtual_clock.h"
 
 namespace wordpal::pc {
@@ -43,9 +44,9 @@ class WebHost final : public Host {
   bool key_waiting() const;
   double page_clock_ms() const;
 
-  std::optional<VirtualClock> virtual_clock_;
+  std::optional<host_common::VirtualClock> virtual_clock_;
   int64_t spent_us_ = 0;
-  int64_t poll_debt_us_ = 0;
+  host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;
 

@@ -14,6 +14,7 @@
 #include "input/keyboard_input.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
+#include "speech/utterances.h"
 #include "screen_colours.h"
 
 namespace wordpal {
@@ -68,6 +69,7 @@ void run_menu(Program& p) {
   if (choice == kMenuDoorEntry) choice = kMenuDoorEntry - 1;
   int16_t y = menu_entry(choice).arrow_y;
   draw_arrow(p, y);
+  speak(p, menu_utterance(choice));
 
   for (;;) {
     const int16_t key = get_key(p);
@@ -78,6 +80,7 @@ void run_menu(Program& p) {
     if (choice > kMenuEntryCount) choice = 1;
     y = menu_entry(choice).arrow_y;
     draw_arrow(p, y);
+    speak(p, menu_utterance(choice));
   }
 
   set_colours(p, kActivityColours.background, kActivityColours.palette);
