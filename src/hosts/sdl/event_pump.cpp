@@ -4,6 +4,7 @@
 #include "key_translation.h"
 #include "keyboard.h"
 #include "screen_view.h"
+#include "window_destroyed.h"
 
 namespace wordpal::sdl {
 
@@ -37,6 +38,10 @@ void EventPump::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       throw HostEnded{HostEndReason::UserQuit};
+    case SDL_SYSWMEVENT:
+      // Destroyed by another client: the same end as a closed window.
+      if (says_window_destroyed(event)) throw HostEnded{HostEndReason::UserQuit};
+      return;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "quiet_stderr.h"
+#include "window_destroyed.h"
 
 namespace wordpal::sdl {
 
@@ -37,7 +38,7 @@ bool VideoLibrary::open(std::string& error) {
 }
 
 VideoLibrary::~VideoLibrary() {
-  if (open_) SDL_Quit();
+  if (open_ && !window_destroyed()) SDL_Quit();
 }
 
 }  // namespace wordpal::sdl

@@ -10,7 +10,8 @@ class VideoLibrary {
   VideoLibrary() = default;
   VideoLibrary(const VideoLibrary&) = delete;
   VideoLibrary& operator=(const VideoLibrary&) = delete;
-  // Shuts SDL down if open() started it.
+  // Shuts SDL down if open() started it (not after another client destroyed
+  // the window: see window_destroyed.h).
   ~VideoLibrary();
 
   // Starts SDL's video on a real display; false with a one-line reason
