@@ -52,5 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (options.clock_us < 0 || options.clock_us >= kDayUs) std::abort();
   if (options.script && options.script->empty()) std::abort();
+  if (options.sound && (options.sound->empty() || options.headless)) std::abort();
   return 0;
 }

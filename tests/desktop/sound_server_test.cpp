@@ -16,80 +16,12 @@
 
 #include "desktop_session.h"
 #include "jingle_check.h"
+#include "private_pulse.h"
 
 namespace wordpal::desktop_test {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The full path of a program on PATH, or empty.
-std::string which(const std::string& tool) {
-  const std::string command = "command -v " + tool + " 2>/dev/null";
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return {};
-  char line[4096] = {};
-  const bool got = std::fgets(line, sizeof line, out) != nullptr;
-  pclose(out);
-  std::string path = got ? line : "";
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  return path;
-}
-
-std::string missing_sound_tools() {
-  if (auto missing = missing_tools(); !missing.empty()) return missing;
-  for (const char* tool : {"pulseaudio", "parec", "pacat", "pactl", "stress-ng"}) {
-    if (which(tool).empty()) {
-      return std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
-    }
-  }
-  return {};
-}
-
-// A PulseAudio server with one null sink, "speaker", at 48 kHz mono; its
-// address and private directories go to every client through env().
-class PrivatePulse {
- public:
-  explicit PrivatePulse(const fs::path& dir) : dir_(dir) {
-    fs::create_directories(dir / "runtime");
-    fs::create_directories(dir / "home");
-    fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    env_ = {{"XDG_RUNTIME_DIR", (dir / "runtime").string()},
-            {"HOME", (dir / "home").string()},
-            {"PULSE_SERVER", "unix:" + (dir / "runtime" / "native").string()},
-            {"PULSE_SINK", "speaker"},
-            {"PULSE_SOURCE", "speaker.monitor"}};
-    server_.emplace(std::vector<std::string>{
-                        which("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
-                        "--log-target=file:" + (dir / "pulse.log").string(),
-                        "-L", "module-null-sink sink_name=speaker rate=48000 channels=1",
-                        "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
-                                  (dir / "runtime" / "native").string()},
-                    "", env_);
-    for (int i = 0; i < 100 && !ok_; ++i) {
-      ok_ = std::system(("env " + env_line() + " pactl info >/dev/null 2>&1").c_str()) == 0;
-      if (!ok_) std::this_thread::sleep_for(50ms);
-    }
-  }
-  ~PrivatePulse() {
-    if (server_) {
-      server_->signal(SIGTERM);
-      server_->wait(5s);
-    }
-  }
-  bool ok() const { return ok_; }
-  const std::map<std::string, std::string>& env() const { return env_; }
-
- private:
-  std::string env_line() const {
-    std::string line;
-    for (const auto& [k, v] : env_) line += k + "='" + v + "' ";
-    return line;
-  }
-  fs::path dir_;
-  std::map<std::string, std::string> env_;
-  std::optional<Child> server_;
-  bool ok_ = false;
-};
 
 #ifdef WORDPAL_SANITIZED
 constexpr bool kSanitizedBuild = true;
@@ -113,14 +45,6 @@ class Oversubscribed {
  private:
   Child load_;
 };
-
-// Keeps the null sink playing silence with a short buffer, as a sound card
-// plays on when nobody sends it anything: an idle null sink's monitor holds
-// its recording back and loses the start of the first stream.
-std::vector<std::string> silence_player() {
-  return {which("pacat"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
-          "--latency-msec=20", "/dev/zero"};
-}
 
 std::size_t first_loud(const std::vector<int16_t>& s, std::size_t from) {
   while (from < s.size() && std::abs(int(s[from])) < 300) ++from;

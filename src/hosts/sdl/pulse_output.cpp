@@ -34,8 +34,16 @@ constexpr int64_t kSettleSamples = SoundOutput::kSampleRate * 10 / 1000;
 // and the band limit's ring.
 constexpr int64_t kGuardSamples = kFadeSamples + 2 * SquareWave::kHalfWidth + 64;
 
-// The longest start-up waits for the server before the run goes on silently.
+// Our own time limits on the server: at start-up, before the run goes on
+// silently; in play, for a stream to open (no more than the note lasts, and
+// short enough that a close or a signal is acted on at once).
 constexpr pa_usec_t kStartLimitUs = 1'000'000;
+constexpr pa_usec_t kPlayLimitUs = 80'000;
+// A server that has not answered for this long is taken for gone; a lost
+// one is tried again this often.
+constexpr pa_usec_t kStallUs = 2'000'000;
+constexpr pa_usec_t kRetryUs = 2'000'000;
+constexpr pa_usec_t kProbeUs = 250'000;
 
 constexpr pa_sample_spec kSpec{PA_SAMPLE_S16NE, SoundOutput::kSampleRate, 1};
 
@@ -60,64 +68,82 @@ host_common::PlacementRules pulse_rules() {
   return rules;
 }
 
-}  // namespace
-
-PulseOutput::PulseOutput() : placement_(pulse_rules(), [this] { return now_locked(); }) {}
-
-std::string PulseOutput::server_name() const {
-  const char* connected = context_ ? pa_context_get_server(context_) : nullptr;
-  if (connected) return connected;
-  const char* asked = std::getenv("PULSE_SERVER");
-  return asked && *asked ? asked : "the default server";
+// The rules while nothing plays: the local clock's, as the "none" output.
+host_common::PlacementRules silent_rules() {
+  host_common::PlacementRules rules;
+  rules.timeline = host_common::Timeline::Silent;
+  rules.join = SoundOutput::kSampleRate / 20;
+  return rules;
 }
 
+}  // namespace
+
+PulseOutput::PulseOutput() : placement_(pulse_rules(), [this] { return now_locked(); }) {
+  const char* asked = std::getenv("PULSE_SERVER");
+  server_ = asked && *asked ? asked : "(the default server)";
+}
+
+std::string PulseOutput::server_name() const { return server_; }
+
 std::unique_ptr<PulseOutput> PulseOutput::start() {
-  std::unique_ptr<PulseOutput> speaker(new PulseOutput());
-  speaker->loop_ = pa_threaded_mainloop_new();
-  if (!speaker->loop_) return nullptr;
-  speaker->context_ = pa_context_new(pa_threaded_mainloop_get_api(speaker->loop_), "WordPal");
-  if (!speaker->context_) return nullptr;
-  pa_context_set_state_callback(speaker->context_, &PulseOutput::on_context_state, speaker.get());
+  std::unique_ptr<PulseOutput> output(new PulseOutput());
+  output->loop_ = pa_threaded_mainloop_new();
+  if (!output->loop_) return nullptr;
+  if (!output->connect()) return nullptr;
+  if (pa_threaded_mainloop_start(output->loop_) < 0) return nullptr;
+  return output;
+}
+
+bool PulseOutput::connect() {
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "WordPal");
+  if (!context_) return false;
+  pa_context_set_state_callback(context_, &PulseOutput::on_context_state, this);
   // A connection refused at once leaves the context failed, with its error
-  // for ready() to tell.
-  pa_context_connect(speaker->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-  if (pa_threaded_mainloop_start(speaker->loop_) < 0) return nullptr;
-  return speaker;
+  // for ready() or the next retry to tell.
+  pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+  return true;
 }
 
 bool PulseOutput::wait_until(pa_usec_t deadline) {
   if (pa_rtclock_now() >= deadline) return false;
-  pa_time_event* alarm = pa_context_rttime_new(
-      context_, deadline,
+  struct timeval when {};
+  pa_timeval_add(pa_gettimeofday(&when), deadline - pa_rtclock_now());
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  pa_time_event* alarm = api->time_new(
+      api, &when,
       [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* loop) {
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
       },
       loop_);
   pa_threaded_mainloop_wait(loop_);
-  if (alarm) pa_threaded_mainloop_get_api(loop_)->time_free(alarm);
+  if (alarm) api->time_free(alarm);
   return true;
 }
 
-bool PulseOutput::ready(std::string& reason) {
+PulseOutput::Readiness PulseOutput::ready(std::string& reason,
+                                          const std::function<void()>& interrupted) {
   Locked lock(loop_);
   const pa_usec_t deadline = pa_rtclock_now() + kStartLimitUs;
   for (;;) {
     const pa_context_state_t state = pa_context_get_state(context_);
     if (!PA_CONTEXT_IS_GOOD(state)) {
       reason = "PulseAudio server " + server_name() + ": " + pa_strerror(pa_context_errno(context_));
-      return false;
+      return Readiness::Refused;
     }
     if (state == PA_CONTEXT_READY && stream_ && pa_stream_get_state(stream_) != PA_STREAM_CREATING) {
-      if (pa_stream_get_state(stream_) == PA_STREAM_READY) return true;
+      if (pa_stream_get_state(stream_) == PA_STREAM_READY) return Readiness::Playing;
       reason = "PulseAudio server " + server_name() + " refused a stream: " +
                pa_strerror(pa_context_errno(context_));
-      return false;
+      return Readiness::Refused;
     }
-    if (!wait_until(deadline)) {
+    const pa_usec_t now = pa_rtclock_now();
+    if (now >= deadline) {
       reason = "PulseAudio server " + server_name() + ": no answer within " +
                std::to_string(kStartLimitUs / 1000) + " ms";
-      return false;
+      return Readiness::NoAnswer;
     }
+    wait_until(std::min(deadline, now + 20'000));
+    if (interrupted) interrupted();
   }
 }
 
@@ -126,7 +152,12 @@ PulseOutput::~PulseOutput() {
   {
     Locked lock(loop_);
     close_stream();
+    if (retry_) {
+      pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
+      retry_ = nullptr;
+    }
     if (context_) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
       pa_context_disconnect(context_);
       pa_context_unref(context_);
       context_ = nullptr;
@@ -137,24 +168,50 @@ PulseOutput::~PulseOutput() {
 }
 
 void PulseOutput::on_context_state(pa_context* context, void* self) {
-  auto& speaker = *static_cast<PulseOutput*>(self);
-  // The stream opens as soon as the server answers, so that it is playing
-  // silence by the first note: the program's start does not wait for it.
-  if (pa_context_get_state(context) == PA_CONTEXT_READY && !speaker.stream_) speaker.create_stream();
-  pa_threaded_mainloop_signal(speaker.loop_, 0);
+  auto& output = *static_cast<PulseOutput*>(self);
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (context == output.context_) {
+    // The stream opens as soon as the server answers, so that it is playing
+    // silence by the first note: the program's start does not wait for it.
+    if (state == PA_CONTEXT_READY) output.connected_once_ = true;
+    if (state == PA_CONTEXT_READY && !output.stream_) output.create_stream();
+    if (!PA_CONTEXT_IS_GOOD(state) && (output.connected_once_ || output.lost_)) {
+      output.lose(pa_strerror(pa_context_errno(context)));
+    }
+  }
+  pa_threaded_mainloop_signal(output.loop_, 0);
 }
 
 void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
-  auto& speaker = *static_cast<PulseOutput*>(self);
-  if (pa_stream_get_state(stream) == PA_STREAM_READY && stream == speaker.stream_) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  if (stream != output.stream_) return;
+  const pa_stream_state_t state = pa_stream_get_state(stream);
+  if (state == PA_STREAM_READY) {
+    output.opening_since_ = 0;
+    // The stream's first sample is where the timeline has got to.
+    const int64_t at = output.now_locked();
+    output.base_ = at;
+    output.mixer_ = host_common::Mixer(kSampleRate);
+    output.mixer_.set_levels(output.levels_);
+    output.mixer_.restart_at(at);
+    output.committed_mixer_ = output.mixer_;
+    output.committed_ = at;
+    output.placement_.set_rules(pulse_rules());
+    output.opened_ = true;
     // The stream opens corked and starts with its buffer full of silence:
     // one that starts empty runs dry at once, and the server then plays the
     // first samples to come as they come, not at their places.
-    speaker.write_until(kDepthSamples);
+    output.write_until(at + kDepthSamples);
     pa_operation* uncork = pa_stream_cork(stream, 0, nullptr, nullptr);
     if (uncork) pa_operation_unref(uncork);
+    if (output.lost_) {
+      output.lost_ = false;
+      std::fprintf(stderr, "wordpal: sound is back (PulseAudio server %s)\n", output.server_name().c_str());
+    }
+  } else if (!PA_STREAM_IS_GOOD(state)) {
+    output.lose(pa_strerror(pa_context_errno(output.context_)));
   }
-  pa_threaded_mainloop_signal(speaker.loop_, 0);
+  pa_threaded_mainloop_signal(output.loop_, 0);
 }
 
 void PulseOutput::on_writable(pa_stream*, size_t, void* self) {
@@ -162,10 +219,82 @@ void PulseOutput::on_writable(pa_stream*, size_t, void* self) {
 }
 
 void PulseOutput::on_timer(pa_mainloop_api*, pa_time_event* event, const struct timeval*,
-                            void* self) {
-  static_cast<PulseOutput*>(self)->top_up();
-  pa_context_rttime_restart(static_cast<PulseOutput*>(self)->context_, event,
-                            pa_rtclock_now() + kTopUpUs);
+                           void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  output.top_up();
+  output.probe();
+  // lose() may have freed this timer already.
+  if (output.timer_ == event) pa_context_rttime_restart(output.context_, event, pa_rtclock_now() + kTopUpUs);
+}
+
+void PulseOutput::on_retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                           void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  api->time_free(event);
+  output.retry_ = nullptr;
+  if (!output.lost_) return;
+  // A connection that has not come up since the last try is given up: a
+  // server that accepts and never answers would hold it for ever.
+  if (output.context_ && pa_context_get_state(output.context_) == PA_CONTEXT_READY && output.stream_) {
+    output.schedule_retry();  // a stream is opening: give it the time
+    return;
+  }
+  output.close_stream();
+  if (output.context_) {
+    pa_context_set_state_callback(output.context_, nullptr, nullptr);
+    pa_context_disconnect(output.context_);
+    pa_context_unref(output.context_);
+    output.context_ = nullptr;
+  }
+  output.connect();
+  output.schedule_retry();
+}
+
+void PulseOutput::schedule_retry() {
+  if (retry_) return;
+  struct timeval when {};
+  pa_timeval_add(pa_gettimeofday(&when), kRetryUs);
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  retry_ = api->time_new(api, &when, &PulseOutput::on_retry, this);
+}
+
+void PulseOutput::lose(const std::string& why) {
+  if (!lost_) {
+    std::fprintf(stderr, "wordpal: sound lost (PulseAudio server %s: %s); running silently\n",
+                 server_name().c_str(), why.c_str());
+  }
+  // The clock runs on from here by itself.
+  last_heard_ = now_locked();
+  last_heard_at_ = std::chrono::steady_clock::now();
+  lost_ = true;
+  close_stream();
+  placement_.set_rules(silent_rules());
+  schedule_retry();
+}
+
+void PulseOutput::probe() {
+  if (!stream_) return;
+  const pa_usec_t now = pa_rtclock_now();
+  if (opening_since_ != 0 && now - opening_since_ > kStallUs) {
+    lose("no stream within " + std::to_string(kStallUs / 1000) + " ms");
+    return;
+  }
+  if (probe_since_ != 0) {
+    if (now - probe_since_ > kStallUs) lose("no answer for " + std::to_string(kStallUs / 1000) + " ms");
+    return;
+  }
+  if (pa_stream_get_state(stream_) != PA_STREAM_READY || now - last_probe_ < kProbeUs) return;
+  pa_operation* update = pa_stream_update_timing_info(
+      stream_,
+      [](pa_stream*, int, void* self) {
+        auto& output = *static_cast<PulseOutput*>(self);
+        output.probe_since_ = 0;
+        pa_threaded_mainloop_signal(output.loop_, 0);
+      },
+      this);
+  if (!update) return;
+  pa_operation_unref(update);
+  probe_since_ = last_probe_ = now;
 }
 
 void PulseOutput::top_up() {
@@ -176,29 +305,11 @@ void PulseOutput::top_up() {
   }
 }
 
-bool PulseOutput::open_stream() {
-  if (!create_stream()) return false;
-  for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(stream_);
-    if (state == PA_STREAM_READY) return true;
-    if (!PA_STREAM_IS_GOOD(state)) {
-      close_stream();
-      return false;
-    }
-    pa_threaded_mainloop_wait(loop_);
-  }
-}
-
 bool PulseOutput::create_stream() {
-  mixer_ = host_common::Mixer(kSampleRate);
-  mixer_.set_levels(levels_);
-  committed_mixer_ = mixer_;
-  committed_ = 0;
-  placement_.restart_at(0);
-  last_heard_ = 0;
-  last_heard_at_ = {};
   stream_ = pa_stream_new(context_, "speaker", &kSpec, nullptr);
   if (!stream_) return false;
+  opening_since_ = pa_rtclock_now();
+  probe_since_ = 0;
   pa_stream_set_state_callback(stream_, &PulseOutput::on_stream_state, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::on_writable, this);
   timer_ = pa_context_rttime_new(context_, pa_rtclock_now() + kTopUpUs, &PulseOutput::on_timer, this);
@@ -215,7 +326,6 @@ bool PulseOutput::create_stream() {
     close_stream();
     return false;
   }
-  opened_ = true;
   return true;
 }
 
@@ -225,11 +335,16 @@ void PulseOutput::close_stream() {
     timer_ = nullptr;
   }
   if (!stream_) return;
+  // The clock runs on from where the stream was.
+  last_heard_ = now_locked();
+  last_heard_at_ = std::chrono::steady_clock::now();
   pa_stream_set_write_callback(stream_, nullptr, nullptr);
   pa_stream_set_state_callback(stream_, nullptr, nullptr);
   pa_stream_disconnect(stream_);
   pa_stream_unref(stream_);
   stream_ = nullptr;
+  opening_since_ = probe_since_ = 0;
+  placement_.set_rules(silent_rules());
 }
 
 void PulseOutput::write_until(int64_t to) {
@@ -238,38 +353,53 @@ void PulseOutput::write_until(int64_t to) {
   scratch_.resize(static_cast<std::size_t>(to - from));
   mixer_.render(scratch_);
   pa_stream_write(stream_, scratch_.data(), scratch_.size() * sizeof(int16_t), nullptr,
-                  from * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
+                  (from - base_) * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
 }
 
-void PulseOutput::await_timing(bool fresh) {
+bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
+  while (stream_ && pa_stream_get_state(stream_) == PA_STREAM_CREATING) {
+    if (!wait_until(deadline)) return false;
+  }
+  if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return false;
   // A stream that has played for a while before its first timing report
   // would otherwise place its first note at what it thinks is the start:
   // long since heard, and cut short.
   pa_usec_t heard = 0;
-  if (pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  if (!fresh && pa_stream_get_time(stream_, &heard) >= 0) return;
+  if (!opened_ && pa_stream_get_time(stream_, &heard) >= 0) return true;
+  bool answered = false;
+  struct Waiting {
+    pa_threaded_mainloop* loop;
+    bool* answered;
+  } waiting{loop_, &answered};
   pa_operation* update = pa_stream_update_timing_info(
-      stream_, [](pa_stream*, int, void* loop) {
-        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+      stream_,
+      [](pa_stream*, int, void* data) {
+        auto& w = *static_cast<Waiting*>(data);
+        *w.answered = true;
+        pa_threaded_mainloop_signal(w.loop, 0);
       },
-      loop_);
-  if (!update) return;
-  while (pa_operation_get_state(update) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+      &waiting);
+  if (!update) return true;
+  while (!answered && stream_ && wait_until(deadline)) {
+  }
+  // Unanswered by the deadline: the clock goes by the reports it has.
+  pa_operation_cancel(update);
   pa_operation_unref(update);
+  return stream_ != nullptr;
 }
 
 int64_t PulseOutput::now_locked() const {
-  if (!stream_) return 0;
-  pa_usec_t heard = 0;
   const auto steady = std::chrono::steady_clock::now();
-  if (pa_stream_get_state(stream_) == PA_STREAM_READY && pa_stream_get_time(stream_, &heard) >= 0) {
-    last_heard_ = static_cast<int64_t>(heard) * kSampleRate / 1'000'000;
+  pa_usec_t heard = 0;
+  if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY &&
+      pa_stream_get_time(stream_, &heard) >= 0) {
+    // Never back: a report may come a little behind the local guess.
+    last_heard_ = std::max(last_heard_, base_ + static_cast<int64_t>(heard) * kSampleRate / 1'000'000);
     last_heard_at_ = steady;
     return last_heard_;
   }
-  // No timing yet, or the server has gone: the clock runs on by itself, so
-  // that no wait for a note's end lasts for ever.
-  if (last_heard_at_ == std::chrono::steady_clock::time_point{}) return 0;
+  // No stream, no timing yet, or the server has gone: the clock runs on by
+  // itself, so that no wait for a note's end lasts for ever.
   const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(steady - last_heard_at_);
   return last_heard_ + elapsed.count() * kSampleRate / 1'000'000;
 }
@@ -277,6 +407,11 @@ int64_t PulseOutput::now_locked() const {
 int64_t PulseOutput::now() const {
   Locked lock(loop_);
   return now_locked();
+}
+
+bool PulseOutput::silent() const {
+  Locked lock(loop_);
+  return lost_;
 }
 
 void PulseOutput::rewind_for(int64_t at, int64_t quiet_from) {
@@ -298,21 +433,26 @@ void PulseOutput::write_after_event(int64_t written, int64_t keep_until) {
 
 SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   Locked lock(loop_);
-  if (!stream_ && !open_stream()) {
-    // The server went away: the note keeps its time, silently.
-    const int64_t at = placement_.last_end();
-    placement_.restart_at(at + samples);
-    return {at, at + samples};
+  const pa_usec_t limit = std::min<pa_usec_t>(kPlayLimitUs, samples * 1'000'000 / kSampleRate);
+  const pa_usec_t deadline = pa_rtclock_now() + limit;
+  // A stream opens again after an idle close, in the background if it
+  // takes longer than the note.
+  if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
+    create_stream();
   }
-  while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop_);
+  if (lost_ || !stream_playing_by(deadline)) {
+    // The note keeps its time, silently.
+    const auto placed = placement_.place(samples);
+    return {placed.start, placed.end};
+  }
   // The first note in a stream goes by a fresh report of where the stream
   // is, with a little more room: the clock's guess from the reports before
   // it started playing can be some milliseconds behind.
-  await_timing(opened_);
+  const bool fresh = opened_;
+  opened_ = false;
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
-  const auto placed = placement_.place(samples, 0, opened_);
-  opened_ = false;
+  const auto placed = placement_.place(samples, 0, fresh);
   rewind_for(placed.start, last_end);
   mixer_.schedule_note(placed.start, placed.end, pitch_hz);
   write_after_event(written, placed.end - kGuardSamples);
@@ -321,9 +461,10 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
 
 void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   Locked lock(loop_);
-  if (!stream_ && !open_stream()) return;
-  while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop_);
-  await_timing(opened_);
+  if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
+    create_stream();
+  }
+  if (lost_ || !stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) return;
   opened_ = false;
   const int64_t written = mixer_.position();
   // Not before it can be heard, nor inside the last note, which would cut it.
@@ -335,7 +476,7 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
 
 void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
-  if (!stream_) return;
+  if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
   const int64_t written = mixer_.position();
   at = std::max({at, now_locked() + kLeadSamples, committed_});
   rewind_for(at, placement_.last_end());
@@ -355,7 +496,10 @@ void PulseOutput::set_levels(host_common::MixLevels levels) {
   committed_mixer_.set_levels(levels);
 }
 
-int64_t PulseOutput::release_point(int64_t end) const { return placement_.release_point(end); }
+int64_t PulseOutput::release_point(int64_t end) const {
+  Locked lock(loop_);
+  return placement_.release_point(end);
+}
 
 int PulseOutput::ms_until_idle() const {
   Locked lock(loop_);

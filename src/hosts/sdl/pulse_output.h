@@ -1,16 +1,26 @@
 #pragma once
-// The output named "pulse": the mixer through the PulseAudio client library. The server is kept a
-// deep buffer ahead (so a late wake-up on a busy machine never starves it),
-// and a note is written over the part of that buffer not yet heard, so it
-// sounds a few milliseconds after it is asked for, not after the buffer.
+// The output named "pulse": the mixer through the PulseAudio client library.
+// The server is kept a deep buffer ahead (so a late wake-up on a busy machine
+// never starves it), and a note is written over the part of that buffer not
+// yet heard, so it sounds a few milliseconds after it is asked for.
 // Everything after the last note is provisional: the note's fade-out and the
-// silence behind it are rendered from a saved state of the voice, and
+// silence behind it are rendered from a saved state of the mixer, and
 // rendered again from that state when the next note joins on.
+//
+// The server's failures are this output's business, never the program's:
+// the timeline runs on the local clock whenever no stream plays (idle, not
+// yet open, or the server gone), so no wait hangs on a clock that stops.
+// When the server goes away (killed, or silent for two seconds) the output
+// says so in one line, runs silently at the same pace, and tries again every
+// two seconds in the background; when a stream plays again it says so too.
+// No call waits on the server for longer than a start-up second (ready) or,
+// in play, a note's length and at most 80 ms.
 
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +34,22 @@ namespace wordpal::sdl {
 class PulseOutput final : public host_common::SoundOutput {
  public:
   // Starts connecting to the sound server the environment names (never
-  // starting one) and opening a stream, without waiting for either.
+  // starting one) and opening a stream, without waiting for either; nullptr
+  // only when the client library cannot start at all.
   static std::unique_ptr<PulseOutput> start();
-  // Waits until the stream is open, at most a second; false, with the reason
-  // (the server's address and the client library's error), when there is no
-  // server, it refused the stream or it did not answer in time.
-  bool ready(std::string& reason);
+  enum class Readiness { Playing, Refused, NoAnswer };
+  // Waits until the stream is open, at most a second, calling `interrupted`
+  // every 20 ms (it may throw to end the wait). Refused, with the reason
+  // (the server's address and the client library's error), when there is
+  // no server or it refused the stream; NoAnswer when it did not answer in
+  // time (then anything else that talks to it would wait too).
+  Readiness ready(std::string& reason, const std::function<void()>& interrupted = {});
   ~PulseOutput() override;
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
 
   std::string name() const override { return "pulse"; }
-  bool silent() const override { return false; }
+  bool silent() const override;
   int ms_until_idle() const override;
   void close_if_idle() override;
   Placement play(double pitch_hz, int64_t samples) override;
@@ -48,15 +62,14 @@ class PulseOutput final : public host_common::SoundOutput {
 
  private:
   PulseOutput();
+  bool connect();        // a new context, without waiting
   bool create_stream();  // without waiting
-  bool open_stream();    // waiting until it is open
+  // Waits, until `deadline` at most, for the stream to play and for a report
+  // of where it is (a fresh one for a stream just opened); false when it
+  // does not play by then.
+  bool stream_playing_by(pa_usec_t deadline);
   void close_stream();
-  // Waits for the loop's signal, at most until `deadline` (pa_rtclock_now's
-  // time); false, without waiting, once the deadline has passed.
-  bool wait_until(pa_usec_t deadline);
   int64_t now_locked() const;
-  // Until the server has said where the stream is (again, when `fresh`).
-  void await_timing(bool fresh);
   // Renders the mix on to `to` and writes it at the mixer's position.
   void write_until(int64_t to);
   // Takes the mixer back to the last point no later event can change, so
@@ -66,29 +79,53 @@ class PulseOutput final : public host_common::SoundOutput {
   // After an event: writes up to where the next can change it, keeps that
   // point, and writes as far as the server held before.
   void write_after_event(int64_t written, int64_t keep_until);
-  // Where the server's address is, for messages.
+  // Waits for the loop's signal, at most until `deadline` (pa_rtclock_now's
+  // time); false, without waiting, once the deadline has passed.
+  bool wait_until(pa_usec_t deadline);
+  // The server is gone or stopped answering: says so once, goes on silently
+  // on the local clock and tries again every two seconds.
+  void lose(const std::string& why);
+  void schedule_retry();
+  // Where the server is, for messages.
   std::string server_name() const;
   static void on_context_state(pa_context* context, void* self);
   static void on_stream_state(pa_stream* stream, void* self);
   static void on_writable(pa_stream* stream, size_t bytes, void* self);
   static void on_timer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
                        void* self);
+  static void on_retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
+                       void* self);
   void top_up();
+  // Asks the server where the stream is now and then; one that does not
+  // answer for two seconds is taken for gone.
+  void probe();
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
-  pa_stream* stream_ = nullptr;  // none while idle
+  pa_stream* stream_ = nullptr;  // none while idle or lost
   pa_time_event* timer_ = nullptr;
+  pa_time_event* retry_ = nullptr;
+  bool lost_ = false;
+  bool connected_once_ = false;
+  std::string server_;  // as the first connection named it
+  // The timeline's position of the stream's first sample.
+  int64_t base_ = 0;
   // The mix as far as written, and as it was at `committed_`, the last
   // point that no later note can change.
   host_common::Mixer mixer_{kSampleRate}, committed_mixer_{kSampleRate};
   host_common::MixLevels levels_;
   int64_t committed_ = 0;
   host_common::NotePlacement placement_;
-  bool opened_ = false;   // no note placed yet in the stream
-  // The last reading of the server's clock, and when it was taken.
+  bool opened_ = false;  // no note placed yet in the stream
+  // Since when a stream has been opening, or a report of where it is asked
+  // for without an answer (pa_rtclock_now's time; 0: none).
+  pa_usec_t opening_since_ = 0;
+  pa_usec_t probe_since_ = 0;
+  pa_usec_t last_probe_ = 0;
+  // The last reading of the timeline, and when it was taken: the clock runs
+  // on from it when no stream plays.
   mutable int64_t last_heard_ = 0;
-  mutable std::chrono::steady_clock::time_point last_heard_at_{};
+  mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
   std::vector<int16_t> scratch_;
 };
 

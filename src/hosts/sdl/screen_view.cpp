@@ -1,12 +1,16 @@
 #include "screen_view.h"
 
+#include "window_destroyed.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace wordpal::sdl {
 
 ScreenView::~ScreenView() {
-  if (window_) SDL_DestroyWindow(window_);
+  if (!window_) return;
+  SDL_DestroyWindow(window_);
+  take_window_errors();
 }
 
 bool ScreenView::open(std::string& error) {
@@ -20,6 +24,7 @@ bool ScreenView::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  end_run_when_destroyed(window_);
   return true;
 }
 

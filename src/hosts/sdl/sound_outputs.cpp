@@ -19,6 +19,7 @@ using host_common::SoundOutput;
 struct OpenContext {
   Uint32 wake_event;
   bool pulse_failed;
+  bool pulse_mute;  // it did not answer: ALSA's default may lead to it too
 };
 
 struct OutputRow {
@@ -36,12 +37,16 @@ const std::vector<OutputRow>& table() {
            reason = "PulseAudio: cannot start its client library";
            return nullptr;
          }
-         if (!output->ready(reason)) return nullptr;
+         if (output->ready(reason) != PulseOutput::Readiness::Playing) return nullptr;
          return output;
        }},
 #endif
       {"sdl",
        [](const OpenContext& context, std::string& reason) -> std::unique_ptr<SoundOutput> {
+         if (context.pulse_mute) {
+           reason = "SDL: not tried, its drivers would wait for the same server";
+           return nullptr;
+         }
          std::string why;
          auto output = SdlAudioOutput::open(context.wake_event, context.pulse_failed, why);
          if (!output) reason = "SDL: " + why;
@@ -97,9 +102,10 @@ SoundChoice::SoundChoice(std::string asked, Uint32 wake_event)
 
 SoundChoice::~SoundChoice() = default;
 
-std::unique_ptr<SoundOutput> SoundChoice::finish(std::string& message) {
+std::unique_ptr<SoundOutput> SoundChoice::finish(std::string& message,
+                                                 [[maybe_unused]] const std::function<void()>& interrupted) {
   message.clear();
-  OpenContext context{wake_event_, false};
+  OpenContext context{wake_event_, false, false};
   std::vector<const OutputRow*> tries;
   if (!asked_.empty()) {
     tries.push_back(find(asked_));
@@ -115,7 +121,9 @@ std::unique_ptr<SoundOutput> SoundChoice::finish(std::string& message) {
     std::unique_ptr<SoundOutput> output;
 #ifdef WORDPAL_HAVE_PULSE
     if (row->name == "pulse" && pending_->pulse) {
-      if (pending_->pulse->ready(reason)) output = std::move(pending_->pulse);
+      const auto readiness = pending_->pulse->ready(reason, interrupted);
+      if (readiness == PulseOutput::Readiness::Playing) output = std::move(pending_->pulse);
+      if (readiness == PulseOutput::Readiness::NoAnswer) context.pulse_mute = true;
       pending_->pulse.reset();
     } else
 #endif

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,11 +40,13 @@ class SoundChoice {
   // Whether an output was asked for by name.
   bool asked() const { return !asked_.empty(); }
 
-  // The output, waiting for it as long as start-up may. The asked output, or
-  // nullptr with `message` saying why it cannot play; by default the first
-  // that plays, else none, with `message` naming each output tried and its
-  // reason (empty when one plays).
-  std::unique_ptr<host_common::SoundOutput> finish(std::string& message);
+  // The output, waiting for it as long as start-up may (a second), calling
+  // `interrupted` now and then meanwhile (it may throw to end the wait). The
+  // asked output, or nullptr with `message` saying why it cannot play; by
+  // default the first that plays, else none, with `message` naming each
+  // output tried and its reason (empty when one plays).
+  std::unique_ptr<host_common::SoundOutput> finish(std::string& message,
+                                                   const std::function<void()>& interrupted = {});
 
  private:
   std::string asked_;
