@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <utility>
 
 namespace wordpal::pc {
 class Keyboard;
