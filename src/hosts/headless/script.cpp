@@ -84,8 +84,10 @@ bool valid_shot_name(std::string_view name) {
   });
 }
 
+// A word of the script, viewed in its text (which outlives the parse): a
+// megabyte of one-letter keys makes half a million of them.
 struct Token {
-  std::string text;
+  std::string_view text;
   int line;
 };
 
@@ -108,7 +110,7 @@ std::vector<Token> tokenize(std::string_view text) {
              !std::isspace(static_cast<unsigned char>(text[end]))) {
         ++end;
       }
-      tokens.push_back({std::string(text.substr(i, end - i)), line});
+      tokens.push_back({text.substr(i, end - i), line});
       i = end;
     }
   }
@@ -171,6 +173,9 @@ Script parse_script(std::string_view text) {
   }
   const std::vector<Token> tokens = tokenize(text);
   Script script;
+  // At most a step a word: room for all at once, so that a long script
+  // never holds its steps twice while the vector grows.
+  script.reserve(tokens.size());
   std::map<std::string, int> shot_lines;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
@@ -189,7 +194,7 @@ Script parse_script(std::string_view text) {
       if (lower(name.text) == "final") {
         throw ScriptError(name.line, "the NAME 'final' is kept for the screen at the end");
       }
-      if (auto [it, fresh] = shot_lines.emplace(name.text, name.line); !fresh) {
+      if (auto [it, fresh] = shot_lines.emplace(std::string(name.text), name.line); !fresh) {
         throw ScriptError(name.line, "the NAME " + quoted(name.text) + " was used on line " +
                                          std::to_string(it->second));
       }
