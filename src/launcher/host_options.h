@@ -30,15 +30,24 @@ struct HostOptions {
   std::optional<std::string> script;  // a file name, "-" for standard input
   std::optional<std::filesystem::path> out;
   int64_t clock_us = kDefaultStartClockUs;
+  bool clock_given = false;  // --clock was given (the page then runs on the virtual clock)
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
+  std::optional<int> scan_seconds;  // switch scanning, every this many seconds
 };
+
+// Where the command line comes from: the wordpal binary's, or the one the web
+// page builds from its URL (there --clock needs no --headless, and the options
+// that name files or ask for text do not exist).
+enum class OptionSource { Desktop, Page };
 
 // `args` without the program name. Options take their value as the next
 // argument or after '='. Throws OptionError: an unknown option, a value
 // missing or malformed, an option given twice, a headless-only option without
-// --headless, --headless without --out, a drive directory that is not one.
-HostOptions parse_host_options(std::span<const std::string_view> args);
+// --headless, --headless without --out, a drive directory that is not one. A
+// value is quoted in a message with its control characters written as \xNN.
+HostOptions parse_host_options(std::span<const std::string_view> args,
+                               OptionSource source = OptionSource::Desktop);
 
 // "HH:MM:SS" or "HH:MM:SS.hh" as microseconds since midnight.
 std::optional<int64_t> parse_clock(std::string_view text);
