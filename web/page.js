@@ -729,7 +729,9 @@ var WordPalPage = (function () {
 
   // The program's code, streamed and compiled as it comes, its progress shown.
   function instantiateWasm(imports, receive) {
-    fetch('wordpal.wasm').then(function (response) {
+    // Asked of the server each time (a 304 costs little): an old or broken
+    // copy in the browser's HTTP cache must not stay for good.
+    fetch('wordpal.wasm', { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
       const total = Number(response.headers.get('Content-Length')) || 0;
       let loaded = 0;
@@ -782,14 +784,19 @@ var WordPalPage = (function () {
     window.addEventListener('load', function () {
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
         registration = r;
-        offerTakeOver();
-        r.addEventListener('updatefound', function () {
-          const worker = r.installing;
-          if (!worker) return;
-          worker.addEventListener('statechange', function () {
+        // A new build's worker may be installing already (the browser looks
+        // for one as it loads the page) or begin later.
+        const watch = function (worker) {
+          if (worker) worker.addEventListener('statechange', function () {
             if (worker.state === 'installed') offerTakeOver();
           });
-        });
+        };
+        watch(r.installing);
+        r.addEventListener('updatefound', function () { watch(r.installing); });
+        offerTakeOver();
+        // Look for a new build at every load, not only when the browser
+        // gets round to it.
+        if (!r.installing && !r.waiting) r.update().catch(function () {});
       }).catch(function () {});
     });
   }
