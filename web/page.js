@@ -91,6 +91,8 @@ var WordPalPage = (function () {
     audio: 'none',    // 'none' | 'running' | 'silent'
     soundOn: true,
     voiceLoaded: false,
+    updateLooked: false, // the worker has looked for a new build since this load
+    voicePlaying: function () { return voicePlaying; },
     readScreen: function () { return latestPixels(); },
     audioState: function () { return audio ? audio.state : 'none'; },
   };
@@ -796,7 +798,8 @@ var WordPalPage = (function () {
         offerTakeOver();
         // Look for a new build at every load, not only when the browser
         // gets round to it.
-        if (!r.installing && !r.waiting) r.update().catch(function () {});
+        const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
+        looked.catch(function () {}).then(function () { shown.updateLooked = true; });
       }).catch(function () {});
     });
   }

@@ -616,6 +616,97 @@ async function accessibility(browser, url) {
   await context.close();
 }
 
+// ---------- the voice ----------
+// A voice bank of two clips (Ogg Vorbis made by sox) in the format the
+// native build writes: "WORDPAL-VOICE 1", a line per clip, an empty line,
+// the clips back to back.
+function voicePack(dir) {
+  const names = ['menu-1', 'word-candle'];
+  const clips = names.map((name, i) => {
+    const file = path.join(outDir, `${name}.ogg`);
+    const made = spawnSync('sox', ['-n', '-r', '16000', '-c', '1', file, 'synth', '0.8', 'sine', String(300 + 200 * i)]);
+    if (made.status !== 0) throw new Error('sox could not make an Ogg Vorbis clip');
+    return fs.readFileSync(file);
+  });
+  let offset = 0;
+  const lines = names.map((name, i) => { const line = `${name} ${offset} ${clips[i].length}\n`; offset += clips[i].length; return line; });
+  fs.writeFileSync(path.join(dir, 'voice.pack'),
+                   Buffer.concat([Buffer.from(`WORDPAL-VOICE 1\n${lines.join('')}\n`), ...clips]));
+}
+
+// The live region says each utterance, voice on or off; the voice bank is
+// fetched only once Voice is on, then kept by the worker for offline play;
+// a clip plays, a newer one replaces it, a note of the speaker and Alt-S cut
+// it; the Voice button is remembered.
+async function voiceAndLiveRegion(browser) {
+  const problems = [];
+  if (spawnSync('sox', ['--version']).status !== 0) {
+    check('the voice (skipped: no sox to make clips with)', []);
+    return;
+  }
+  const built = makeBuild('build-voice', voicePack);
+  const server = await serve(built.dir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(server.url);
+  await page.waitForSelector('#play:not([disabled])');
+  await page.getByRole('button', { name: 'Play' }).click();
+  await waitFor(page, (n) => window.wordpal.notes.length >= n &&
+                             window.wordpal.notes[n - 1].returned !== undefined, 20000, JINGLE_NOTES);
+  await page.keyboard.press('Space');
+  await waitFor(page, () => window.wordpal.waiting && window.wordpal.keys.length === 1, 20000);
+  const say = (name, text) => page.evaluate(([n, t]) => WordPalPage.say(n, t), [name, text]);
+  const region = () => page.locator('#said').textContent();
+
+  await say('menu-1', 'Show Picture and Word');
+  await waitFor(page, () => document.getElementById('said').textContent === 'Show Picture and Word', 3000)
+    .catch(async () => problems.push(`voice off, the live region says ${JSON.stringify(await region())}`));
+  const live = await page.locator('#said').getAttribute('aria-live');
+  if (live !== 'polite') problems.push(`aria-live ${live}`);
+  if (asked.includes('/voice.pack')) problems.push('the voice bank was fetched with the voice off');
+
+  const voiceButton = page.getByRole('button', { name: 'Voice', exact: true });
+  await voiceButton.click();
+  if ((await voiceButton.getAttribute('aria-pressed')) !== 'true') problems.push('Voice does not show it is on');
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000).catch(() => problems.push('no voice bank'));
+  await say('menu-1', 'Show Picture and Word');
+  await say('word-candle', 'candle');  // the newer one replaces it
+  await waitFor(page, () => window.wordpal.voicePlaying(), 3000).catch(() => problems.push('no clip plays'));
+  const played = await state(page, () => window.wordpal.said.slice(-2).map((s) => s.played));
+  if (played.join() !== 'false,true') problems.push(`played: ${played.join()} (the older should give way)`);
+  if ((await region()) !== 'candle') problems.push(`the live region says ${JSON.stringify(await region())}`);
+  // A note of the speaker cuts it.
+  await page.evaluate(() => { WordPalPage.tone(0, 1193, 5); });
+  await page.waitForTimeout(100);
+  if (await state(page, () => window.wordpal.voicePlaying())) problems.push('a note did not cut the voice');
+  // Alt-S silences it.
+  await say('word-candle', 'candle');
+  await waitFor(page, () => window.wordpal.voicePlaying(), 3000).catch(() => problems.push('no clip plays again'));
+  await page.keyboard.press('Alt+KeyS');
+  await waitFor(page, () => !window.wordpal.soundOn, 3000).catch(() => problems.push('Alt-S did nothing'));
+  if (await state(page, () => window.wordpal.voicePlaying())) problems.push('Alt-S did not silence the voice');
+
+  // Remembered, and offline after one use.
+  await workerSettled(page);
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  if ((await voiceButton.getAttribute('aria-pressed')) !== 'true') problems.push('Voice was not remembered');
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000).catch(() => {});
+  await server.stop();
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000)
+    .catch(() => problems.push('the voice bank is not there offline'));
+  problems.push(...errors);
+  check('the live region says each utterance; the voice bank comes only with Voice on and stays for ' +
+        'offline play; a newer clip replaces the one playing, a note and Alt-S cut it; Voice is remembered', problems);
+  await context.close();
+}
+
 // ---------- builds, for the update cases ----------
 function sha256(bytes) { return crypto.createHash('sha256').update(bytes).digest('hex'); }
 
@@ -667,8 +758,11 @@ async function load(page, builds) {
   return { page: built.page, html: built.html, files: [...seen], failed };
 }
 
-// Until the worker has settled: no install going on, none waiting.
+// Until the worker has settled: it has looked for a new build, and no
+// install is going on, none waiting.
 async function workerSettled(page) {
+  await page.waitForFunction(() => window.wordpal.updateLooked, null, { timeout: 20000, polling: 100 })
+    .catch(() => {});
   await page.waitForFunction(async () => {
     const r = await navigator.serviceWorker.getRegistration();
     return r && r.active && !r.installing && !r.waiting;
@@ -806,6 +900,7 @@ try {
   await oneSwitch(browser, server.url);
   await soundButton(browser, server.url);
   await slowCpu(browser, server.url);
+  await voiceAndLiveRegion(browser);
   await updateArrives(browser);
   await brokenDownloads(browser);
   const [visited] = await Promise.all([
