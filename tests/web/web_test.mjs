@@ -616,6 +616,26 @@ async function accessibility(browser, url) {
   await context.close();
 }
 
+// Chromium's own check that the page can be installed (manifest, icons,
+// worker), with a maskable icon among the icons.
+async function installable(browser, url) {
+  const problems = [];
+  const { context, page } = await openPage(browser, url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  for (const e of installabilityErrors) problems.push(`${e.errorId} ${JSON.stringify(e.errorArguments)}`);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  if (!manifest.icons.some((i) => (i.purpose || '').split(' ').includes('maskable'))) problems.push('no maskable icon');
+  if (!manifest.description || !['education', 'kids'].every((c) => manifest.categories.includes(c))) {
+    problems.push('the manifest lacks its description or categories');
+  }
+  const description = await page.locator('meta[name="description"]').getAttribute('content');
+  if (!description) problems.push('no meta description');
+  check('Chromium finds the page installable; a maskable icon, a description and categories', problems);
+  await context.close();
+}
+
 // ---------- the voice ----------
 // A voice bank of two clips (Ogg Vorbis made by sox) in the format the
 // native build writes: "WORDPAL-VOICE 1", a line per clip, an empty line,
@@ -895,6 +915,7 @@ try {
   await badParameters(browser, server.url);
   await screenShape(browser, server.url);
   await accessibility(browser, server.url);
+  await installable(browser, server.url);
   await keyboardPath(browser, server.url);
   await twoSwitches(browser, server.url);
   await oneSwitch(browser, server.url);
