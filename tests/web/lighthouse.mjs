@@ -7,7 +7,7 @@
 //   (cd tests/web && npm install --no-save lighthouse@12)
 //   node tests/web/lighthouse.mjs [SITE_DIR]        (make web first)
 import { serve } from './static_server.mjs';
-import { launchBrowser, CHROMIUM } from './browser.mjs';
+import { launchWithProfile, CHROMIUM } from './browser.mjs';
 
 const site = process.argv[2] || 'build/web';
 let lighthouse, chromeLauncher;
@@ -22,12 +22,12 @@ try {
 const server = await serve(site);
 
 // Chromium's installability verdict and the manifest's maskable icon.
-const browser = await launchBrowser();
+const browser = await launchWithProfile();
 const page = await browser.newPage();
 await page.goto(server.url);
 await page.waitForSelector('#play:not([disabled])');
 await page.evaluate(() => navigator.serviceWorker.ready);
-const cdp = await page.context().newCDPSession(page);
+const cdp = await browser.newCDPSession(page);
 const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
 const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
 const maskable = manifest.icons.filter((i) => (i.purpose || '').split(' ').includes('maskable'));

@@ -33,6 +33,9 @@ for (const size of SIZES) {
   for (const key of ['Space', 'Space', 'Enter']) await page.keyboard.press(key);  // title, menu, activity 2
   await page.waitForFunction(() => window.wordpal.waiting && window.wordpal.keys.length === 3, null,
                              { timeout: 30000 });
+  // A tap on the screen's edge: the focus ring the keys brought is for
+  // keyboard users, not for the picture.
+  await page.mouse.click(2, 2);
   await page.waitForTimeout(400);
   const box = await page.locator('#screen').boundingBox();
   const share = (box.width * box.height) / (size.width * size.height) * 100;

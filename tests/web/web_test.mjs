@@ -35,7 +35,7 @@ import { fileURLToPath } from 'node:url';
 import { spawnSync } from 'node:child_process';
 import { serve } from './static_server.mjs';
 import { readPng } from './png.mjs';
-import { launchBrowser, CHROMIUM } from './browser.mjs';
+import { launchBrowser, launchWithProfile, CHROMIUM } from './browser.mjs';
 
 // CI wants the test run, never skipped.
 const SKIP = process.env.WORDPAL_REQUIRE_WEB === '1' ? 1 : 77;
@@ -618,9 +618,12 @@ async function accessibility(browser, url) {
 
 // Chromium's own check that the page can be installed (manifest, icons,
 // worker), with a maskable icon among the icons.
-async function installable(browser, url) {
+async function installable(url) {
   const problems = [];
-  const { context, page } = await openPage(browser, url);
+  const context = await launchWithProfile();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('#play:not([disabled])');
   await page.evaluate(() => navigator.serviceWorker.ready);
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -915,7 +918,7 @@ try {
   await badParameters(browser, server.url);
   await screenShape(browser, server.url);
   await accessibility(browser, server.url);
-  await installable(browser, server.url);
+  await installable(server.url);
   await keyboardPath(browser, server.url);
   await twoSwitches(browser, server.url);
   await oneSwitch(browser, server.url);
