@@ -825,7 +825,23 @@ async function updateArrives(browser) {
   await page.getByRole('button', { name: 'Play' }).click();
   await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('build B does not play'));
   check(`through a server that sends only Last-Modified, build B arrives on load ` +
-        `${builds.indexOf(b.build) + 1} and no load mixes builds (${builds.join(', ')})`, problems);
+        `${builds.indexOf(b.build) + 1} and no load mixes builds (${builds.join(', ')})`, problems.splice(0));
+
+  // A copy in the worker's cache that is not whole (as an older worker may
+  // have kept) is fetched again on the next load, and the cache heals.
+  await page.evaluate(async (build) => {
+    const cache = await caches.open(`wordpal-${build}`);
+    await cache.put('page.css', new Response('/* cut', { headers: { 'Content-Type': 'text/css' } }));
+  }, b.build);
+  const healed = await load(page, [a, b]);
+  const kept = await page.evaluate(async (build) => {
+    const hit = await (await caches.open(`wordpal-${build}`)).match('page.css');
+    return hit ? (await hit.text()).length : 0;
+  }, b.build);
+  const whole = fs.statSync(path.join(b.dir, 'page.css')).size;
+  if (healed.failed || healed.page !== b.build) problems.push(`the load ran ${healed.page} (${healed.failed})`);
+  if (kept !== whole) problems.push(`the cache holds ${kept} bytes of page.css, the file ${whole}`);
+  check('a cached file that is not whole is fetched again, and the cache heals', problems);
   await context.close();
   await server.stop();
 }
