@@ -33,7 +33,7 @@ printf 'pause 1000\nshot title\n' |
 [ -f "$shots/title.png" ] || { echo "web: the native build did not show its title screen" >&2; exit 1; }
 cp "$shots/title.png" "$out/title.png"
 
-if [ -f "$native/voice/voice.pack" ]; then cp "$native/voice/voice.pack" "$out/voice.pack"; fi
+if [ -f "$native/voice.pack" ]; then cp "$native/voice.pack" "$out/voice.pack"; fi
 
 build=$(bash "$here/seal-site.sh" "$out")
 echo "web: the page is in $out (build $build)"

@@ -720,6 +720,7 @@ var WordPalPage = (function () {
     playButton.hidden = true;
     retryButton.hidden = false;
     retryButton.focus();
+    registerWorker();  // a worker already there may mend it on the next load
   }
   retryButton.addEventListener('click', function () { location.reload(); });
 
@@ -767,7 +768,7 @@ var WordPalPage = (function () {
         shown.readyAt = performance.now();
         playButton.focus();
       }
-      offerTakeOver();
+      registerWorker();
     },
   };
   const program = document.createElement('script');
@@ -782,26 +783,28 @@ var WordPalPage = (function () {
   function offerTakeOver() {
     if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
   }
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
-        registration = r;
-        // A new build's worker may be installing already (the browser looks
-        // for one as it loads the page) or begin later.
-        const watch = function (worker) {
-          if (worker) worker.addEventListener('statechange', function () {
-            if (worker.state === 'installed') offerTakeOver();
-          });
-        };
-        watch(r.installing);
-        r.addEventListener('updatefound', function () { watch(r.installing); });
-        offerTakeOver();
-        // Look for a new build at every load, not only when the browser
-        // gets round to it.
-        const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
-        looked.catch(function () {}).then(function () { shown.updateLooked = true; });
-      }).catch(function () {});
-    });
+  // Registered once the program is ready (or could not load), so that the
+  // worker's own downloads never slow the first start.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
+    registration = true;  // asked once
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
+      registration = r;
+      // A new build's worker may be installing already (the browser looks
+      // for one as it loads the page) or begin later.
+      const watch = function (worker) {
+        if (worker) worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') offerTakeOver();
+        });
+      };
+      watch(r.installing);
+      r.addEventListener('updatefound', function () { watch(r.installing); });
+      offerTakeOver();
+      // Look for a new build at every load, not only when the browser
+      // gets round to it.
+      const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
+      looked.catch(function () {}).then(function () { shown.updateLooked = true; });
+    }).catch(function () {});
   }
 
   return {
