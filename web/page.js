@@ -736,21 +736,23 @@ var WordPalPage = (function () {
     // copy in the browser's HTTP cache must not stay for good.
     fetch('wordpal.wasm', { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
+      // A copy of the stream counts the bytes for the progress bar; the
+      // original goes to the browser's own streaming compiler untouched.
       const total = Number(response.headers.get('Content-Length')) || 0;
-      let loaded = 0;
-      const reader = response.body.getReader();
-      const counted = new ReadableStream({
-        pull: function (controller) {
-          return reader.read().then(function (part) {
-            if (part.done) { controller.close(); return; }
+      if (total > 0 && response.body) {
+        const reader = response.clone().body.getReader();
+        let loaded = 0;
+        const count = function () {
+          reader.read().then(function (part) {
+            if (part.done) return;
             loaded += part.value.length;
-            if (total > 0) showProgress(Math.min(1, loaded / total));
-            controller.enqueue(part.value);
-          });
-        },
-      });
-      return WebAssembly.instantiateStreaming(
-        new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+            showProgress(Math.min(1, loaded / total));
+            count();
+          }).catch(function () {});
+        };
+        count();
+      }
+      return WebAssembly.instantiateStreaming(response, imports);
     }).then(function (result) {
       receive(result.instance, result.module);
     }).catch(loadFailed);
