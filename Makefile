@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web build web serve run demo test test-sanitize fuzz fuzz-ci bench install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web build web serve run demo test check test-sanitize fuzz fuzz-ci bench install package clean
 
 all: build
 
@@ -61,15 +61,29 @@ demo: build
 	$(BUILD)/wordpal --headless --script scripts/demo.script --out $(BUILD)/demo
 	@echo "Screenshots and logs of the session are in $(BUILD)/demo/"
 
+# Two tiers of tests. The slow tier is what runs in real time: the desktop's
+# sessions in a window under Xvfb, its sound recordings and the page in a
+# browser (labels desktop-slow and slow); the fast tier is everything else.
+# `make test` runs both, `make check` the fast tier alone.
+FAST_TIER = -LE slow
+
 test: build deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+check: build deps-test
+	@echo "make check: the fast tier only (ctest $(FAST_TIER)); the real-time window, sound and browser tests are left out: make test runs them too"
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(FAST_TIER)
+
+# The fast tier under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# real-time tests measure timing, which the sanitizers' slowness distorts,
+# and the plain build's `make test` runs them.
 test-sanitize: deps-test
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DWORDPAL_SANITIZE=ON -DWORDPAL_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@echo "make test-sanitize: the fast tier only (ctest $(FAST_TIER))"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) $(FAST_TIER)
 
 fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -38,6 +38,9 @@ install(CODE "
 
 get_property(data_files GLOBAL PROPERTY WORDPAL_DATA_FILES)
 install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal/data)
+# The voice bank beside the pictures, one file.
+get_property(voice_pack GLOBAL PROPERTY WORDPAL_VOICE_PACK)
+install(FILES ${voice_pack} DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal)
 
 install(FILES ${packaging_dir}/${WORDPAL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${packaging_dir}/${WORDPAL_APP_ID}.metainfo.xml.in

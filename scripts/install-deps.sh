@@ -7,11 +7,15 @@
 #   build  compiler, CMake, SDL2, stb, and the libraries the test and benchmark
 #          programs are built with (`make run` builds everything)
 #   test   the tools the tests drive: a virtual display, key injection, image
-#          and sound measurement, and the install test's checkers of the
-#          menu entry, the AppStream metadata and the manual pages
+#          and sound measurement, the install test's checkers of the menu
+#          entry, the AppStream metadata and the manual pages, and the voice
+#          bank's decoder and speech recogniser
 #   fuzz   clang and its fuzzing runtime
 #   package  what `make package` builds the Debian package with
 #          (dpkg-shlibdeps, dpkg-buildflags), and lintian to check it
+#   voice  what scripts/voice/make-voice-bank.py makes the voice bank with:
+#          festival, its CMU US SLT HTS voice and the Vorbis encoder (the
+#          build itself only packs the clips in data/voice)
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
@@ -22,9 +26,10 @@ set -euo pipefail
 
 declare -A groups=(
   [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
-  [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db"
+  [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
+  [voice]="festival festvox-us-slt-hts vorbis-tools"
   [web]="emscripten"
   [webtest]="chromium nodejs"
 )

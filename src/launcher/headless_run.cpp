@@ -10,6 +10,9 @@ namespace wordpal {
 HeadlessResult run_headless(const HeadlessOptions& options) {
   HeadlessHost host(parse_script(options.script), options.clock_us);
   if (options.on_shot) host.set_shot_sink(options.on_shot);
+  if (options.voice) {
+    host.enable_voice([bank = options.voice](std::string_view name) { return bank->length_us(name); });
+  }
   ProgramRun run(host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a,
                                       options.drive_b});
   const RunEnd end = run.run();
@@ -30,6 +33,8 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   result.sound_on = run.state().sound_on;
   result.clock_us = host.clock_us();
   result.unused_step_line = host.next_step_line();
+  result.voice = options.voice != nullptr;
+  result.speech = host.finish_speech();
   return result;
 }
 
@@ -77,6 +82,12 @@ void write_run_files(const HeadlessResult& result, OutputFolder& folder) {
     trace += clock_text(at) + " " + result.trace[i] + "\n";
   }
   folder.write("trace.txt", trace);
+
+  if (result.voice) {
+    std::string speech;
+    for (const std::string& line : result.speech) speech += line + "\n";
+    folder.write("speech.txt", speech);
+  }
 
   // Last: a report says the output is complete.
   folder.write("report.json", headless_report_json(result));

@@ -21,8 +21,10 @@
 
 #include "disk.h"
 #include "headless_host.h"
+#include "host_options.h"
 #include "output_folder.h"
 #include "program_run.h"
+#include "voice_bank.h"
 
 namespace wordpal {
 
@@ -34,6 +36,9 @@ struct HeadlessOptions {
   // Where shots and dumps go as they are taken; without one they are kept
   // in HeadlessResult::shots.
   ShotSink on_shot;
+  // With one, the run keeps a log of what it says (speech.txt), each clip
+  // timed by this bank.
+  std::shared_ptr<const host_common::VoiceBank> voice;
 };
 
 struct HeadlessResult {
@@ -54,6 +59,8 @@ struct HeadlessResult {
   int16_t sound_on = 1;
   int64_t clock_us = 0;             // the virtual time of day at the end
   int unused_step_line = 0;         // line of the first step never reached; 0 if all were
+  bool voice = false;               // a voice was on: speech.txt is written
+  std::vector<std::string> speech;  // its lines (format in speech_log.h)
 };
 
 // Parses the script (ScriptError naming the line when it is bad), then runs
@@ -64,7 +71,8 @@ HeadlessResult run_headless(const HeadlessOptions& options);
 // Writes a run into `dir` (made if need be, an earlier run's output removed;
 // see OutputFolder): NAME.png/NAME.bin for every shot and dump,
 // final.png/final.bin, tones.txt ("freq units" per line), trace.txt
-// ("HH:MM:SS.uuuuuu event" per line), and report.json last. Throws
+// ("HH:MM:SS.uuuuuu event" per line), speech.txt with a voice, and
+// report.json last. Throws
 // OutputError naming the file that could not be written.
 void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir);
 

@@ -166,12 +166,21 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
         throw OptionError("--scan: " + quoted(text) + " is not a number of seconds from 1 to 20");
       }
       options.scan_seconds = *seconds;
+    } else if (name == "--sound") {
+      const std::string_view output = value();
+      if (output.empty()) throw OptionError("--sound needs the name of a sound output");
+      options.sound = std::string(output);
     } else if (name == "--data") {
       options.data = existing_directory(name, value());
     } else if (name == "--drive-a") {
       options.drive_a = existing_directory(name, value());
     } else if (name == "--drive-b") {
       options.drive_b = existing_directory(name, value());
+    } else if (name == "--voice") {
+      flag();
+      options.voice = true;
+    } else if (name == "--voice-dir") {
+      options.voice_dir = existing_directory(name, value());
     } else {
       throw OptionError("unknown option " + name + " (see --help)");
     }
@@ -182,6 +191,8 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
     throw OptionError(headless_only_name + " works only with --headless");
   }
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
+  if (options.voice_dir && !options.voice) throw OptionError("--voice-dir works only with --voice");
+  if (options.headless && options.sound) throw OptionError("--sound works only with the window, not --headless");
   return options;
 }
 
@@ -203,13 +214,28 @@ With no options WordPal opens its window. Options:
                         with the program)
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
+  --voice               WordPal speaks: the menu entry under the arrow, each
+                        word, sentence and question, and the right answer
+                        (Alt-V switches it in the window; Alt-S silences it
+                        with the rest of the sound); with --headless the run
+                        writes speech.txt, what was said when
+  --voice-dir DIR       with --voice: recordings of your own voice (Ogg Vorbis
+                        or WAV, named as the clips: word-candle.ogg, ...; see
+                        `wordpal-pic voice-check DIR`) said in place of the
+                        built-in voice
+  --sound NAME          the window's sound output: pulse (a PulseAudio or
+                        PipeWire server), sdl (SDL's audio device) or none
+                        (silent, at the same pace); also WORDPAL_SOUND=NAME.
+                        Default: pulse when a server answers, else sdl, else
+                        none, said in one line
   --help                this text
   --version             the version of WordPal
 
 Exit status: the program's own (0), also after the window is closed or a
 signal (SIGINT, SIGTERM, SIGHUP) ends it; 1 when the output cannot be written
 in full (no report.json then) or another error stops the run; 2 for a bad
-option, a bad script or an --out that cannot be written, before the run; 3
+option, a bad script, an --out that cannot be written or a sound output asked
+for that cannot play, before the run; 3
 when a script ran out while the program waited for a key; 4 when no window
 can be opened (run headless: wordpal --headless --script FILE --out DIR).
 )";

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "headless_host.h"
+#include "exit_status.h"
 
 namespace wordpal {
 
@@ -20,8 +20,8 @@ class OptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kOptionErrorStatus = 2;
-constexpr int kNoWindowStatus = 4;  // `make run` then falls back to a scripted run
+// The time of day a headless run starts at without --clock: 10:00:00.00.
+constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;
 
 struct HostOptions {
   bool help = false;
@@ -34,6 +34,11 @@ struct HostOptions {
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
   std::optional<int> scan_seconds;  // switch scanning, every this many seconds
+  bool voice = false;                              // the program speaks
+  std::optional<std::filesystem::path> voice_dir;  // a parent's recordings
+  // --sound: the desktop's sound output by name (checked against its table
+  // when the window opens); WORDPAL_SOUND when not given.
+  std::optional<std::string> sound;
 };
 
 // Where the command line comes from: the wordpal binary's, or the one the web
@@ -44,8 +49,9 @@ enum class OptionSource { Desktop, Page };
 // `args` without the program name. Options take their value as the next
 // argument or after '='. Throws OptionError: an unknown option, a value
 // missing or malformed, an option given twice, a headless-only option without
-// --headless, --headless without --out, a drive directory that is not one. A
-// value is quoted in a message with its control characters written as \xNN.
+// --headless, --headless without --out, --sound with --headless, a drive
+// directory that is not one, --voice-dir without --voice. A value is quoted
+// in a message with its control characters written as \xNN.
 HostOptions parse_host_options(std::span<const std::string_view> args,
                                OptionSource source = OptionSource::Desktop);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -22,9 +23,11 @@
 #include "program_run.h"
 #include "standard_descriptors.h"
 #include "text_screen.h"
+#include "voice_source.h"
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
 #include "signal_watch.h"
+#include "sound_outputs.h"
 #endif
 
 namespace {
@@ -99,6 +102,11 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   run.drive_c = settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
+  if (options.voice) {
+    std::vector<std::string> warnings;
+    run.voice = load_voice_bank(options.voice_dir, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
+  }
   // Shots go out as they are taken, not held until the end.
   run.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, *folder); };
   const HeadlessResult result = run_headless(run);
@@ -117,12 +125,36 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
 
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
+  std::string sound;
+  const char* sound_from = "--sound";
+  if (options.sound) {
+    sound = *options.sound;
+  } else if (const char* env = std::getenv("WORDPAL_SOUND"); env && *env) {
+    sound = env;
+    sound_from = "WORDPAL_SOUND";
+  }
+  if (!sound.empty() && !sdl::is_sound_output(sound)) {
+    std::fprintf(stderr, "wordpal: %s: unknown sound output '%s' (known: %s)\n", sound_from,
+                 sound.c_str(), sdl::sound_output_list().c_str());
+    return kOptionErrorStatus;
+  }
   // Takes the ending signals that main blocked, those already pending too.
-  sdl::SignalWatch signals;
+  host_common::SignalWatch signals;
   std::string error;
-  const std::unique_ptr<Host> host = make_sdl_host(signals, error);
+  SdlHostFailure failure = SdlHostFailure::NoDisplay;
+  std::shared_ptr<const host_common::VoiceBank> voice;
+  if (options.voice) {
+    std::vector<std::string> warnings;
+    voice = load_voice_bank(options.voice_dir, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
+  }
+  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure, voice);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
+  if (!host && failure == SdlHostFailure::NoSound) {
+    std::fprintf(stderr, "wordpal: %s\n", error.c_str());
+    return kOptionErrorStatus;
+  }
   if (!host) {
     std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
                  kHeadlessHint);
@@ -148,7 +180,7 @@ int main(int argc, char** argv) {
 #ifdef WORDPAL_HAVE_SDL
   // First of all: a signal from now on waits for the desktop's SignalWatch,
   // and every thread started later inherits the mask.
-  sdl::block_ending_signals();
+  host_common::block_ending_signals();
 #endif
   const ClosedAtStart closed = open_missing_standard_descriptors();
   // A closed pipe on standard output or error is a failed write, not a death.
@@ -174,7 +206,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     // A scripted run keeps the ordinary meaning of these signals; one that
     // came meanwhile is delivered now.
-    const sigset_t ending = sdl::ending_signals();
+    const sigset_t ending = host_common::ending_signals();
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
   }
 #endif

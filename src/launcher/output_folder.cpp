@@ -29,7 +29,9 @@ std::string reason(int error) { return std::strerror(error); }
 }  // namespace
 
 bool is_run_output_name(std::string_view name) {
-  if (name == "tones.txt" || name == "trace.txt" || name == "report.json") return true;
+  if (name == "tones.txt" || name == "trace.txt" || name == "speech.txt" || name == "report.json") {
+    return true;
+  }
   if (name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix)) return true;
   for (std::string_view extension : {".png", ".bin"}) {
     if (name.size() > extension.size() && name.ends_with(extension) &&

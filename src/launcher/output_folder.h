@@ -26,7 +26,7 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Names a run writes: tones.txt, trace.txt, report.json and NAME.png /
+// Names a run writes: tones.txt, trace.txt, speech.txt, report.json and NAME.png /
 // NAME.bin for a shot name (letters, digits, '-' and '_'), and the
 // temporary files of a run that was cut short.
 bool is_run_output_name(std::string_view name);

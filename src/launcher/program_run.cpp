@@ -1,6 +1,6 @@
 #include "program_run.h"
 
-#include "headless_host.h"
+#include "exit_status.h"
 #include "state/program.h"
 
 namespace wordpal {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "cga_colours.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
@@ -265,6 +267,46 @@ int mismatches(const Image& window, const Image& expected, int skip_from, int sk
     }
   }
   return wrong;
+}
+
+uint32_t screen_pixel(const Image& window, int x, int y) {
+  if (window.width == 0) return 0;
+  const sdl::Rect box = sdl::letterbox({window.width, window.height});
+  return window.at(box.x + static_cast<int>((x + 0.5) * box.w / 320),
+                   box.y + static_cast<int>((y + 0.5) * box.h / 200));
+}
+
+bool wait_until_shown(Display* display, Window window, const std::function<bool(const Image&)>& shows,
+                      std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (shows(screenshot(display, window))) return true;
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+namespace {
+
+// Bottom left, below the logo (320x192 at the top) and left of the loading
+// text that follows the jingle (row 24, columns 1 to 38): the background.
+bool logo_background(const Image& window) {
+  return window.width > 0 && screen_pixel(window, 4, 196) == wordpal::cga_colour(7);
+}
+
+}  // namespace
+
+bool wait_for_jingle_start(Display* display, Window window, std::chrono::milliseconds timeout) {
+  return wait_until_shown(display, window, logo_background, timeout);
+}
+
+bool wait_for_jingle_end(Display* display, Window window, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  if (!wait_for_jingle_start(display, window, timeout)) return false;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return wait_until_shown(
+      display, window, [](const Image& image) { return image.width > 0 && !logo_background(image); },
+      std::max(left, 0ms));
 }
 
 int wait_for_screen(Display* display, Window window, const Image& expected,

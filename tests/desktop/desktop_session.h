@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +97,22 @@ void press(const std::string& display, Window window, const std::string& keys);
 // per CGA pixel, or 640x200 for text) differ in the window's 4:3 letter-box.
 // Rows of `expected` from `skip_from` to `skip_to` are left out.
 int mismatches(const Image& window, const Image& expected, int skip_from = -1, int skip_to = -1);
+
+// The colour at the centre of CGA pixel (x, y) of a 320x200 screen as the
+// window's 4:3 letter-box shows it; 0 for an empty image.
+uint32_t screen_pixel(const Image& window, int x, int y);
+
+// Takes screenshots until one satisfies `shows`: true then, false once
+// `timeout` passes. The bound is generous on purpose: a loaded machine makes
+// the wait longer, never wrong.
+bool wait_until_shown(Display* display, Window window, const std::function<bool(const Image&)>& shows,
+                      std::chrono::milliseconds timeout);
+
+// The start-up jingle as the window reports it: the logo's light grey
+// background appears with the jingle's first note and stays until the last
+// note has played (the window keeps its frames in step with the notes).
+bool wait_for_jingle_start(Display* display, Window window, std::chrono::milliseconds timeout);
+bool wait_for_jingle_end(Display* display, Window window, std::chrono::milliseconds timeout);
 
 // Takes screenshots until the window shows `expected` or `timeout` passes;
 // the mismatches of the last one.

@@ -34,6 +34,15 @@ class DesktopSession : public testing::Test {
     return std::make_unique<Child>(std::vector<std::string>{WORDPAL_EXE}, server_->name(), all);
   }
 
+  // Returns a few notes into the jingle: half a second after the window
+  // shows that it has begun. It lasts 5.15 s, so a loaded machine still
+  // sends its signal while a note plays. False when it never began.
+  bool into_the_jingle(Window window) {
+    if (!wait_for_jingle_start(server_->display(), window, 30s)) return false;
+    std::this_thread::sleep_for(500ms);
+    return true;
+  }
+
   std::unique_ptr<Xvfb> server_;
 };
 
@@ -67,22 +76,23 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
 
 TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
-  ASSERT_TRUE(find_window(server_->display(), 10s));
-  std::this_thread::sleep_for(1500ms);  // inside the jingle
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(into_the_jingle(*window)) << "the jingle never began";
   wordpal->signal(SIGINT);
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }
 
 TEST_F(DesktopSession, SigtermAtAKeyPromptEndsItAtOnce) {
-  auto screens = headless_screens("shot title space shot menu", {"menu"});
+  auto screens = headless_screens("shot title space shot menu", {"title", "menu"});
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);
   ASSERT_TRUE(window);
   press(server_->name(), *window, "space");  // typed during the intro: dropped
-  std::this_thread::sleep_for(7s);
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["title"], 30s), 0) << "title";
   press(server_->name(), *window, "space");  // ends the title wait
-  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 8s), 0);
-  std::this_thread::sleep_for(300ms);
+  // The menu on the screen: the program has drawn it and waits for a key.
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
   wordpal->signal(SIGTERM);
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }
@@ -106,7 +116,8 @@ TEST_P(DesktopDescriptors, OpensTheWindowAndEndsCleanly) {
   Child wordpal({WORDPAL_EXE}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}}, c.stdio);
   const auto window = find_window(server_->display(), 10s);
   ASSERT_TRUE(window) << "no window";
-  std::this_thread::sleep_for(1500ms);  // inside the jingle, past its first note
+  // Past the first note, whose line went to the closed or unread descriptor.
+  ASSERT_TRUE(wait_for_jingle_end(server_->display(), *window, 30s)) << "the jingle never ended";
   ASSERT_FALSE(wordpal.wait(0ms)) << "ended by itself";
   if (c.end_signal != 0) {
     wordpal.signal(c.end_signal);
@@ -147,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, DesktopEarlySignal, testing::Values(SIGINT, SI
 
 TEST_F(DesktopSession, SighupFromAClosedTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
-  ASSERT_TRUE(find_window(server_->display(), 10s));
-  std::this_thread::sleep_for(1500ms);  // inside the jingle
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(into_the_jingle(*window)) << "the jingle never began";
   wordpal->signal(SIGHUP);
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }

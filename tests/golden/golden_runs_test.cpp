@@ -12,12 +12,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "golden/golden_files.h"
 #include "disk.h"
 #include "program/session.h"
+#include "voice_source.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal::test {
@@ -39,6 +41,7 @@ struct GoldenRow {
   int64_t clock_us = kDefaultStartClockUs;
   uint8_t model_byte = 0xFF;
   Drives drives = Drives::AllOnC;
+  bool voice = false;  // the built-in voice on: speech.txt is checked in too
 };
 
 constexpr int64_t at(int h, int m, int s) { return ((h * 60LL + m) * 60 + s) * 1'000'000; }
@@ -63,6 +66,18 @@ const std::vector<GoldenRow> kRows = {
     {"model-fe-title-wait", "pause 30000 space space space space enter", at(23, 59, 50), 0xFE},
     {"drive-search", "space enter space space space esc space space space enter", at(9, 0, 0), 0xFF,
      Drives::SplitOverCAB},
+    // Every moment that speaks: the menu, two words of activity 1, activity
+    // 2's give-up and a wrong then a right answer, activity 3's right answer
+    // and Alt-R, activity 4's sentence, question, answer and Alt-R, the door.
+    // The pauses let each utterance be heard out.
+    {"voice-all-activities",
+     "space pause 2500 enter pause 1500 space pause 1500 esc pause 2500 "
+     "enter pause 1500 space pause 1500 enter pause 1000 enter pause 1000 enter pause 1000 "
+     "enter pause 2000 x pause 1500 enter pause 1000 space enter pause 4000 esc pause 2500 "
+     "enter pause 1500 space space enter pause 4000 alt-r pause 1500 space space space enter "
+     "pause 4000 esc pause 2500 enter pause 6000 space space enter pause 4000 alt-r pause 6000 "
+     "esc pause 2500 space pause 1500 enter",
+     kDefaultStartClockUs, 0xFF, Drives::AllOnC, true},
 };
 
 // Three folders holding the fixture pictures split as SplitOverCAB says,
@@ -100,6 +115,10 @@ HeadlessResult run_row(const GoldenRow& row, const SplitDisk* split) {
     options.drive_a = pc::directory_disk(split->root / "a");
     options.drive_b = pc::directory_disk(split->root / "b");
   }
+  if (row.voice) {
+    std::vector<std::string> warnings;  // none: the bank built into the program
+    options.voice = load_voice_bank(std::nullopt, warnings);
+  }
   return run_headless(options);
 }
 
@@ -109,6 +128,8 @@ bool updating() {
 }
 
 const char* const kFiles[] = {"tones.txt", "trace.txt", "report.json", "final.png", "final.bin"};
+const char* const kVoiceFiles[] = {"tones.txt", "trace.txt", "report.json",
+                                   "final.png", "final.bin", "speech.txt"};
 
 void PrintTo(const GoldenRow& row, std::ostream* out) { *out << row.name; }
 
@@ -127,7 +148,9 @@ TEST_P(GoldenRuns, MatchCheckedInFiles) {
   fs::remove_all(fresh);
   write_headless_output(result, fresh);
 
-  for (const char* file : kFiles) {
+  const std::span<const char* const> files =
+      row.voice ? std::span<const char* const>(kVoiceFiles) : std::span<const char* const>(kFiles);
+  for (const char* file : files) {
     if (updating()) {
       fs::create_directories(golden);
       fs::copy_file(fresh / file, golden / file, fs::copy_options::overwrite_existing);

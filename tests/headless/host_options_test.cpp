@@ -79,6 +79,16 @@ TEST(HostOptions, DriveDirectoriesMustExist) {
   EXPECT_NE(error_of({"--data", (dir / "absent").c_str()}).find("is not a directory"), std::string::npos);
 }
 
+TEST(HostOptions, TheVoiceOnTheDesktopAndHeadless) {
+  EXPECT_FALSE(parse({}).voice);
+  const HostOptions desktop = parse({"--voice", "--voice-dir", "/"});
+  EXPECT_TRUE(desktop.voice);
+  EXPECT_EQ(desktop.voice_dir, fs::path("/"));
+  const HostOptions headless = parse({"--headless", "--out", "o", "--voice"});
+  EXPECT_TRUE(headless.voice);
+  EXPECT_FALSE(headless.voice_dir);
+}
+
 TEST(HostOptions, ErrorsNameTheOption) {
   const struct {
     std::vector<std::string_view> args;
@@ -97,6 +107,9 @@ TEST(HostOptions, ErrorsNameTheOption) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--headless", "--out", "o", "--script="}, "--script needs a file name"},
       {{"--has-window"}, "unknown option --has-window"},
+      {{"--voice=yes"}, "--voice takes no value"},
+      {{"--voice-dir", "/"}, "--voice-dir works only with --voice"},
+      {{"--voice", "--voice-dir", "/no/such/folder"}, "--voice-dir: '/no/such/folder' is not a directory"},
   };
   for (const auto& c : cases) {
     const std::string what = error_of(c.args);

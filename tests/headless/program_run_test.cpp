@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "exit_status.h"
 #include "headless_host.h"
+#include "host_options.h"
 #include "kit/fake_host.h"
 #include "program_run.h"
 #include "script.h"
@@ -29,7 +31,7 @@ class ProgramRunEnds : public testing::TestWithParam<EndCase> {};
 TEST_P(ProgramRunEnds, AsTheirOwnKind) {
   const EndCase& c = GetParam();
   test::FakeHost fake;  // types nothing: its first key wait ends the run
-  HeadlessHost headless(parse_script(""));
+  HeadlessHost headless(parse_script(""), kDefaultStartClockUs);
   Host& host = c.scripted ? static_cast<Host&>(headless) : fake;
   ProgramRun run(host, pc::PcSettings{c.model_byte, nullptr, nullptr, nullptr});
   const RunEnd end = run.run();

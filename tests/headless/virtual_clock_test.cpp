@@ -1,7 +1,9 @@
 // The headless host's virtual clock and when its script's steps happen.
 #include <gtest/gtest.h>
 
+#include "exit_status.h"
 #include "headless_host.h"
+#include "host_options.h"
 #include "keyboard.h"
 #include "pc.h"
 #include "video.h"
@@ -31,7 +33,7 @@ struct Bench {
 };
 
 TEST(VirtualClock, StartsAtTenByDefaultOrWhereItIsTold) {
-  EXPECT_EQ(HeadlessHost().time_of_day_us(), 36'000'000'000);
+  EXPECT_EQ(HeadlessHost({}, kDefaultStartClockUs).time_of_day_us(), 36'000'000'000);
   EXPECT_EQ(HeadlessHost({}, 123).time_of_day_us(), 123);
 }
 

@@ -23,7 +23,8 @@ mapfile -t pictures < <(sed 's/#.*//' "$source/data/art/pictures.txt" | awk 'NF 
   printf '%s\n' bin/wordpal bin/wordpal-pic \
     "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
     share/man/man6/wordpal.6.gz share/man/man1/wordpal-pic.1.gz \
-    share/doc/wordpal/README.md share/doc/wordpal/CREDITS.md share/doc/wordpal/copyright
+    share/doc/wordpal/README.md share/doc/wordpal/CREDITS.md share/doc/wordpal/copyright \
+    share/wordpal/voice.pack
   [ -e "$build/packaging/changelog.Debian.gz" ] && echo share/doc/wordpal/changelog.Debian.gz
   for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/wordpal.png"; done
   for name in "${pictures[@]}"; do echo "share/wordpal/data/$name"; done
@@ -34,6 +35,7 @@ diff -u "$tmp/expected" "$tmp/installed" >&2 || fail "the installed files differ
 for name in "${pictures[@]}"; do
   cmp -s "$build/data/$name" "$root/share/wordpal/data/$name" || fail "$name differs from the one pic built"
 done
+cmp -s "$build/voice.pack" "$root/share/wordpal/voice.pack" || fail "voice.pack differs from the one the build packed"
 for exe in wordpal wordpal-pic; do [ -x "$root/bin/$exe" ] || fail "bin/$exe is not executable"; done
 
 # Icons: each of its size, the larger ones whole-number enlargements.

@@ -56,6 +56,29 @@ TEST(Manifest, WordFilesAreTheProgramsWordsUnderDosNames) {
   EXPECT_EQ(pic::dos_name("Indian"), "INDIAN");
 }
 
+// The menu pictures' rooms follow from where the program draws them.
+TEST(Manifest, MenuPicturesHaveTheRoomTheMenuGivesThem) {
+  const struct {
+    const char* name;
+    int width, height;
+    const char* where;
+  } rooms[] = {
+      {"TITLE.PIC", 280, 53, "its place at (40, 11), above the first menu text at y 64"},
+      {"ARROW.PIC", 48, 37, "its places at x 272, y 56 to 163 (screen edge 320, bottom 200)"},
+      {"SALIDA.PIC", 284, 32, "its place at (36, 168) (screen bottom 200)"},
+  };
+  const auto& disk = pic::disk_files();
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.name);
+    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == room.name; });
+    ASSERT_NE(file, disk.end());
+    ASSERT_EQ(file->rooms.size(), 1u);
+    EXPECT_EQ(file->rooms[0].max_width, room.width);
+    EXPECT_EQ(file->rooms[0].max_height, room.height);
+    EXPECT_EQ(file->rooms[0].where, room.where);
+  }
+}
+
 // pic check must refuse every file the program would cut short: each file's
 // limit is the buffer the program reads it into.
 TEST(Manifest, EachFileIsHeldToTheBufferTheProgramReadsItInto) {

@@ -15,6 +15,7 @@
 
 #include "state/program.h"
 #include "headless_host.h"
+#include "host_options.h"
 #include "pc.h"
 #include "session.h"
 #include "vocab/vocabulary.h"
@@ -42,7 +43,7 @@ class SnapshotHost : public HeadlessHost {
 };
 
 TEST(QuizOrder, PositionsGoByFourAndWrapPastFiftyNeverToOne) {
-  SnapshotHost host(parse_script(answer_in_turn(4 * 52)));
+  SnapshotHost host(parse_script(answer_in_turn(4 * 52)), kDefaultStartClockUs);
   pc::PcSettings settings;
   settings.drive_c = pc::directory_disk(fixture_disk());
   pc::Pc pc(host, settings);

@@ -211,6 +211,8 @@ TEST(QuizActivity4, CompletedAnswerAfterALongPrefixWrapsItsBlanksWithoutScrollin
   EXPECT_EQ(text_at(before, 15, 35, 5), ".    ");
   const HeadlessShot& end = shot(r, "end");
   EXPECT_EQ(text_at(end, 15, 0, 40), "  The bird is in the egg.               ");
+  // The sentence a voice would say is the one on the screen.
+  EXPECT_EQ(text_at(end, 15, 2, static_cast<int>(answer_sentence(7).size())), answer_sentence(7));
   EXPECT_EQ(text_at(end, 5, 2, 23), "The bird is in the egg.");
   EXPECT_EQ(text_at(end, 8, 2, 18), "Where is the bird?");
   EXPECT_EQ(byte_at(end, (18 + 3) * 8, 88), 0);

@@ -148,5 +148,17 @@ TEST(MixOrder, ClockAtMinuteZeroHundredthsZeroIsReadAgainUntilItMoves) {
   EXPECT_EQ(at(run.state, {10, 11, 12, 13}), (V{11, 12, 10, 13}));
 }
 
+// Sizes that would reach past word_order stop the program at once.
+TEST(OptionMixingDeathTest, SizesPastWordOrderStopTheProgram) {
+  ClockedProgram run;
+  run.order_identity();
+  EXPECT_DEATH(arrange_options(run.program, 0), "arrange_options");
+  EXPECT_DEATH(arrange_options(run.program, WORD_COUNT + 1), "arrange_options");
+  EXPECT_DEATH(mix_order(run.program, WORD_COUNT + 1, 4, 11, 1), "mix_order");
+  EXPECT_DEATH(mix_order(run.program, 50, 0, 11, 1), "mix_order");
+  EXPECT_DEATH(mix_order(run.program, 50, 4, 51, 1), "mix_order");
+  EXPECT_DEATH(mix_order(run.program, 3, 4, 1, 1), "mix_order");  // a block longer than n
+}
+
 }  // namespace
 }  // namespace wordpal::test

@@ -74,5 +74,13 @@ TEST(ShuffleOrder, SmallCountsAndAMovingClockStillGivePermutations) {
   }
 }
 
+// The work list holds WORD_COUNT entries: a larger shuffle stops the program
+// instead of writing past it.
+TEST(ShuffleOrderDeathTest, ACountAboveTheWorkListStopsTheProgram) {
+  ClockedProgram run;
+  std::array<int16_t, WORD_COUNT + 1> array{};
+  EXPECT_DEATH(shuffle_order(run.program, array.data(), WORD_COUNT + 1), "shuffle_order");
+}
+
 }  // namespace
 }  // namespace wordpal::test

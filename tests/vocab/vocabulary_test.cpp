@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,20 @@ TEST(Vocabulary, EntriesKeptExactlyAsWritten) {
   EXPECT_STREQ(answer_prefixes[12], "Yes, I can catch the");
   EXPECT_EQ(std::string(answer_prefixes[12]) + " " + word_names[12] + answer_tails[12],
             "Yes, I can catch the baseball.");
+}
+
+// The completed answer is not always the stored sentence: yes-no questions
+// answer "Yes, ...", and word 15's answer gains the full stop.
+TEST(Vocabulary, AnswerSentenceIsPrefixBlankWordAndTail) {
+  const std::pair<int16_t, const char*> cases[] = {
+      {7, "The bird is in the egg."},
+      {3, "Yes, salt is good."},
+      {15, "The ice is cold."},
+      {27, "Yes, the TV is new."},
+      {45, "Yes, Daddy has a funny mask."},
+      {12, "Yes, I can catch the baseball."},  // the longest, 30 characters
+  };
+  for (const auto& [word, sentence] : cases) EXPECT_EQ(answer_sentence(word), sentence) << word;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pic_error.h"
 #include "picture_file.h"
 #include "png_io.h"
+#include "voice_commands.h"
 
 namespace pic {
 namespace {
@@ -23,7 +24,10 @@ constexpr const char* kUsage =
     "  pic unpack-logo IN OUT.png\n"
     "  pic check DIR\n"
     "  pic sheet DIR OUT.png\n"
-    "  pic embed OUT.cpp FILE...\n";
+    "  pic embed OUT.cpp FILE...\n"
+    "  pic pack-voice MANIFEST DIR OUT\n"
+    "  pic embed-voice OUT.cpp PACK\n"
+    "  pic voice-check DIR\n";
 
 struct UsageError : PicError {
   using PicError::PicError;
@@ -148,6 +152,21 @@ int embed(const Arguments& a) {
   return 0;
 }
 
+int pack_voice(const Arguments& a) {
+  expect_files(a, 3, "pack-voice");
+  write_bytes(a.files[2], voice_pack(a.files[0], a.files[1]));
+  return 0;
+}
+
+int embed_voice(const Arguments& a) {
+  expect_files(a, 2, "embed-voice");
+  // A pack of the whole bank is under a megabyte; four leaves room to grow.
+  const std::string source =
+      embedded_voice_source(read_bytes(a.files[1], 4u << 20, "the largest voice pack"));
+  write_bytes(a.files[0], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  return 0;
+}
+
 }  // namespace
 
 int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -166,6 +185,12 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "check") return check(a, out, err);
     if (command == "sheet") return sheet(a, err);
     if (command == "embed") return embed(a);
+    if (command == "pack-voice") return pack_voice(a);
+    if (command == "embed-voice") return embed_voice(a);
+    if (command == "voice-check") {
+      expect_files(a, 1, "voice-check");
+      return voice_check(a.files[0], out, err);
+    }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {
     err << "pic: " << e.what() << '\n' << kUsage;

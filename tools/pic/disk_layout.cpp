@@ -1,12 +1,47 @@
 #include "disk_layout.h"
 
+#include <algorithm>
+
 #include "dos_names.h"
+#include "menu_layout.h"
 #include "picture_buffers.h"
 #include "picture_frame.h"
 #include "word_list.h"
 
-
 namespace pic {
+namespace {
+
+std::string place_text(wordpal::MenuPlace place) {
+  return "(" + std::to_string(place.x) + ", " + std::to_string(place.y) + ")";
+}
+
+// The menu pictures' rooms, from the places the program draws them at: the
+// banner above the first entry text, the arrow at its lowest line and the
+// door against the screen's right edge and bottom.
+Room banner_room() {
+  const int first_text_y = wordpal::menu_entries.front().text_row * 8;
+  return {wordpal::kScreenWidth - wordpal::kMenuTitlePlace.x, first_text_y - wordpal::kMenuTitlePlace.y,
+          "its place at " + place_text(wordpal::kMenuTitlePlace) + ", above the first menu text at y " +
+              std::to_string(first_text_y)};
+}
+
+Room arrow_room() {
+  const auto [top, bottom] = std::minmax_element(
+      wordpal::menu_entries.begin(), wordpal::menu_entries.end(),
+      [](const wordpal::MenuEntry& a, const wordpal::MenuEntry& b) { return a.arrow_y < b.arrow_y; });
+  return {wordpal::kScreenWidth - wordpal::kMenuArrowX, wordpal::kScreenHeight - bottom->arrow_y,
+          "its places at x " + std::to_string(wordpal::kMenuArrowX) + ", y " + std::to_string(top->arrow_y) +
+              " to " + std::to_string(bottom->arrow_y) + " (screen edge " +
+              std::to_string(wordpal::kScreenWidth) + ", bottom " + std::to_string(wordpal::kScreenHeight) + ")"};
+}
+
+Room door_room() {
+  return {wordpal::kScreenWidth - wordpal::kMenuDoorPlace.x, wordpal::kScreenHeight - wordpal::kMenuDoorPlace.y,
+          "its place at " + place_text(wordpal::kMenuDoorPlace) + " (screen bottom " +
+              std::to_string(wordpal::kScreenHeight) + ")"};
+}
+
+}  // namespace
 
 const std::vector<std::string_view>& disk_words() {
   static const std::vector<std::string_view> words(wordpal::word_names.begin(), wordpal::word_names.end());
@@ -23,11 +58,11 @@ const std::vector<DiskFile>& disk_files() {
         {"LOGO.DAT", "logo", Screen::Logo, FileKind::PackedLogo, wordpal::LOGO_READ_LIMIT, 1, false,
          {{320, 192, "its place at (0, 0), above the loading text at y 192"}}},
         {"TITLE.PIC", "menu banner", Screen::Menu, FileKind::Picture, wordpal::kTitlePictureBytes, 0, false,
-         {{280, 53, "its place at (40, 11), above the first menu text at y 64"}}},
+         {banner_room()}},
         {"ARROW.PIC", "menu arrow", Screen::Menu, FileKind::Picture, wordpal::kArrowPictureBytes, 0, false,
-         {{48, 37, "its places at x 272, y 56 to 163 (screen edge 320, bottom 200)"}}},
+         {arrow_room()}},
         {"SALIDA.PIC", "exit icon", Screen::Menu, FileKind::Picture, wordpal::kExitPictureBytes, 0, false,
-         {{284, 32, "its place at (36, 168) (screen bottom 200)"}}},
+         {door_room()}},
     };
     for (std::string_view word : disk_words()) {
       all.push_back({dos_name(word), std::string(word), Screen::Activity, FileKind::Picture,

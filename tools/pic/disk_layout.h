@@ -41,7 +41,7 @@ const std::vector<std::string_view>& disk_words();
 std::string dos_name(std::string_view word);
 
 
-// All 55 files: the menu pictures, the title image, the logo, the words.
+// Every file: the title image, the logo, the menu pictures, then the words.
 const std::vector<DiskFile>& disk_files();
 
 }  // namespace pic

@@ -129,6 +129,9 @@ void HeadlessHost::wait_for_key() {
 }
 
 void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
+  // Every note of the speaker cuts the voice, a rest too, as the desktop's
+  // mixer does: a tune and a spoken word never overlap.
+  if (speech_) speech_->note(clock_.now_us());
   tones_.emplace_back(frequency, units);
   clock_.tone(units);
 }
@@ -136,9 +139,28 @@ void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units
 void HeadlessHost::trace(const TraceEvent& event) {
   // Only this host shows the screen's checksum, so only it pays for one, and
   // only on the lines that carry it.
+  if (speech_ && std::holds_alternative<trace::KeyRead>(event)) speech_->key_read();
   const bool tone = std::holds_alternative<trace::Tone>(event);
   trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
   trace_times_us_.push_back(clock_.now_us());
+}
+
+void HeadlessHost::say(std::string_view name, std::string_view /*text*/) {
+  if (speech_) speech_->say(clock_.now_us(), name);
+}
+
+void HeadlessHost::sound_switched(bool on) {
+  if (speech_) speech_->sound_switched(clock_.now_us(), on);
+}
+
+void HeadlessHost::enable_voice(ClipLength clip_length) {
+  speech_ = std::make_unique<SpeechLog>(std::move(clip_length));
+}
+
+std::vector<std::string> HeadlessHost::finish_speech() {
+  if (!speech_) return {};
+  speech_->finish(clock_.now_us());
+  return speech_->lines();
 }
 
 }  // namespace wordpal

@@ -37,23 +37,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "script.h"
+#include "speech_log.h"
 #include "virtual_clock.h"
 #include "host.h"
 #include "rgb.h"
 #include "video.h"
 
 namespace wordpal {
-
-constexpr int64_t kDefaultStartClockUs = 10LL * 3600 * 1'000'000;  // 10:00:00.00
-
-// A key wait with no script left ends the run with HostEnded{ScriptRanOut};
-// `wordpal --headless` then exits with this status.
-constexpr int kScriptEndedStatus = 3;
 
 // The screen and the BIOS video state at one moment.
 struct HeadlessShot {
@@ -78,7 +74,7 @@ using ShotSink = std::function<void(const HeadlessShot&)>;
 
 class HeadlessHost : public Host {
  public:
-  explicit HeadlessHost(Script script = {}, int64_t start_clock_us = kDefaultStartClockUs);
+  HeadlessHost(Script script, int64_t start_clock_us);
 
   void attach(const pc::Video& video, pc::Keyboard& keyboard) override;
   int64_t time_of_day_us() override { return clock_.now_us(); }
@@ -87,6 +83,15 @@ class HeadlessHost : public Host {
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
+  void say(std::string_view name, std::string_view /*text*/) override;
+  void sound_switched(bool on) override;
+
+  // From now on the host keeps a log of what it would say (speech_log.h),
+  // timing each clip by `clip_length`. Without it, utterances are ignored.
+  void enable_voice(ClipLength clip_length);
+  // Settles the last utterance at the present time and gives the log's
+  // lines; empty when the voice was never enabled.
+  std::vector<std::string> finish_speech();
 
   // From now on shots go to `sink` and are not kept (shots() stays empty).
   void set_shot_sink(ShotSink sink) { shot_sink_ = std::move(sink); }
@@ -109,7 +114,7 @@ class HeadlessHost : public Host {
 
   Script script_;
   std::size_t next_step_ = 0;
-  VirtualClock clock_;
+  host_common::VirtualClock clock_;
   int64_t pause_end_us_ = -1;  // -1: no pause
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;
@@ -118,6 +123,7 @@ class HeadlessHost : public Host {
   std::vector<int64_t> trace_times_us_;
   std::vector<HeadlessShot> shots_;
   ShotSink shot_sink_;
+  std::unique_ptr<SpeechLog> speech_;  // null: no voice
 };
 
 }  // namespace wordpal

@@ -1,10 +1,11 @@
 #include "script.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <map>
+
+#include "bios_keys.h"
 
 namespace wordpal {
 
@@ -15,33 +16,58 @@ ScriptError::ScriptError(int line, const std::string& message)
 
 namespace {
 
-// Scan codes of the US PC keyboard's letter keys, 'a' to 'z'.
-constexpr std::array<uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-// The key of a printable character other than a letter, unshifted and
-// shifted, on the US layout.
-struct PunctuationKey {
-  char plain, shifted;
-  uint8_t scan;
+// The keys that type a character, by position on the US layout. What each
+// types, plain and shifted, and with Alt or Ctrl, is the BIOS's own
+// (pc/bios_keys), the same table the desktop and the page use.
+constexpr pc::KeyId kTypingKeys[] = {
+    pc::KeyId::A, pc::KeyId::B, pc::KeyId::C, pc::KeyId::D, pc::KeyId::E, pc::KeyId::F,
+    pc::KeyId::G, pc::KeyId::H, pc::KeyId::I, pc::KeyId::J, pc::KeyId::K, pc::KeyId::L,
+    pc::KeyId::M, pc::KeyId::N, pc::KeyId::O, pc::KeyId::P, pc::KeyId::Q, pc::KeyId::R,
+    pc::KeyId::S, pc::KeyId::T, pc::KeyId::U, pc::KeyId::V, pc::KeyId::W, pc::KeyId::X,
+    pc::KeyId::Y, pc::KeyId::Z,
+    pc::KeyId::Digit1, pc::KeyId::Digit2, pc::KeyId::Digit3, pc::KeyId::Digit4,
+    pc::KeyId::Digit5, pc::KeyId::Digit6, pc::KeyId::Digit7, pc::KeyId::Digit8,
+    pc::KeyId::Digit9, pc::KeyId::Digit0,
+    pc::KeyId::Minus, pc::KeyId::Equals, pc::KeyId::LeftBracket, pc::KeyId::RightBracket,
+    pc::KeyId::Semicolon, pc::KeyId::Apostrophe, pc::KeyId::Grave, pc::KeyId::Backslash,
+    pc::KeyId::Comma, pc::KeyId::Period, pc::KeyId::Slash, pc::KeyId::Space,
 };
-constexpr std::array<PunctuationKey, 21> kOtherKeys = {{
-    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05},
-    {'5', '%', 0x06}, {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09},
-    {'9', '(', 0x0A}, {'0', ')', 0x0B}, {'-', '_', 0x0C}, {'=', '+', 0x0D},
-    {'[', '{', 0x1A}, {']', '}', 0x1B}, {';', ':', 0x27}, {'\'', '"', 0x28},
-    {'`', '~', 0x29}, {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34},
-    {'/', '?', 0x35},
-}};
 
+// Keys named by a word, and the modifiers the name implies.
+struct NamedKey {
+  std::string_view name;
+  pc::KeyId key;
+  pc::KeyModifiers modifiers;
+};
+constexpr pc::KeyModifiers kShift{.shift = true};
+constexpr NamedKey kNamedKeys[] = {
+    {"space", pc::KeyId::Space, {}},
+    {"enter", pc::KeyId::Enter, {}},
+    {"esc", pc::KeyId::Escape, {}},
+    {"tab", pc::KeyId::Tab, {}},
+    {"backspace", pc::KeyId::Backspace, {}},
+    {"up", pc::KeyId::Up, {}},
+    {"down", pc::KeyId::Down, {}},
+    {"left", pc::KeyId::Left, {}},
+    {"right", pc::KeyId::Right, {}},
+    {"hash", pc::KeyId::Digit3, kShift},     // '#' alone starts a comment
+    {"semicolon", pc::KeyId::Semicolon, {}},  // ';' alone ends a typeahead list
+};
+
+static_assert(kTypingKeys[25] == pc::KeyId::Z);
+pc::KeyId letter_key(char lower_letter) {
+  return kTypingKeys[lower_letter - 'a'];  // the letters lead kTypingKeys, A to Z
+}
+
+// The key that types `c`, unshifted or shifted, as its keystroke.
 std::optional<pc::Keystroke> printable_key(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return pc::Keystroke{u, kLetterScan[u - 'a']};
-  if (u >= 'A' && u <= 'Z') return pc::Keystroke{u, kLetterScan[u - 'A']};
-  if (c == ' ') return pc::Keystroke{0x20, 0x39};
-  for (const auto& k : kOtherKeys) {
-    if (c == k.plain || c == k.shifted) return pc::Keystroke{u, k.scan};
+  if (u < 0x20 || u >= 0x7F) return std::nullopt;
+  for (const pc::KeyId key : kTypingKeys) {
+    for (const bool shift : {false, true}) {
+      const auto typed = pc::bios_keystroke(key, {.shift = shift});
+      if (typed && typed->ascii == u) return typed;
+    }
   }
   return std::nullopt;
 }
@@ -117,25 +143,22 @@ std::optional<pc::Keystroke> keystroke_named(std::string_view word) {
     return printable_key(word[0]);
   }
   const std::string name = lower(word);
-  static const std::map<std::string, pc::Keystroke, std::less<>> kNamed = {
-      {"space", {0x20, 0x39}},     {"enter", {0x0D, 0x1C}}, {"esc", {0x1B, 0x01}},
-      {"tab", {0x09, 0x0F}},       {"backspace", {0x08, 0x0E}},
-      {"up", {0x00, 0x48}},        {"down", {0x00, 0x50}},  {"left", {0x00, 0x4B}},
-      {"right", {0x00, 0x4D}},     {"hash", {'#', 0x04}},   {"semicolon", {';', 0x27}},
-  };
-  if (auto it = kNamed.find(name); it != kNamed.end()) return it->second;
+  for (const NamedKey& named : kNamedKeys) {
+    if (name == named.name) return pc::bios_keystroke(named.key, named.modifiers);
+  }
   if (name.size() == 5 && name.starts_with("alt-") && name[4] >= 'a' && name[4] <= 'z') {
-    return pc::Keystroke{0x00, kLetterScan[name[4] - 'a']};
+    return pc::bios_keystroke(letter_key(name[4]), {.alt = true});
   }
   if (name.size() == 6 && name.starts_with("ctrl-") && name[5] >= 'a' && name[5] <= 'z') {
-    return pc::Keystroke{static_cast<uint8_t>(name[5] - 'a' + 1), kLetterScan[name[5] - 'a']};
+    return pc::bios_keystroke(letter_key(name[5]), {.ctrl = true});
   }
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
     int n = 0;
     const auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
     if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 10 &&
         name[1] != '0') {
-      return pc::Keystroke{0x00, static_cast<uint8_t>(0x3A + n)};  // F1 is 3Bh
+      // F1 to F10 follow one another in KeyId.
+      return pc::bios_keystroke(static_cast<pc::KeyId>(static_cast<int>(pc::KeyId::F1) + n - 1), {});
     }
   }
   return std::nullopt;

@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "keyboard.h"
 #include "speaker.h"
 #include "video.h"
 #include "key_translation.h"
 #include "local_clock.h"
-#include "pulse_speaker.h"
+#include "poll_pacing.h"
 #include "quiet_stderr.h"
 #include "screen_view.h"
 #include "signal_watch.h"
-#include "speaker_output.h"
+#include "sound_outputs.h"
 
 namespace wordpal {
 namespace {
@@ -27,12 +31,19 @@ namespace {
 // the title's asleep: a few wake-ups in all, not twenty a second.
 constexpr int64_t kPollSliceUs = 1'000'000;
 
+// The signal watch's wake-up: a quit event, which ends the host's next wait.
+void post_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 // SDL's video and event subsystems, for as long as the host lives.
 class SdlVideoLibrary {
  public:
   bool open(std::string& error) {
     {
-      sdl::QuietStderr quiet;
+      host_common::QuietStderr quiet;
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -69,21 +80,29 @@ class SdlVideoLibrary {
 
 class SdlHost final : public Host {
  public:
-  explicit SdlHost(sdl::SignalWatch& signals) : signals_(signals) {}
+  SdlHost(host_common::SignalWatch& signals, std::string sound,
+          std::shared_ptr<const host_common::VoiceBank> voice)
+      : signals_(signals), sound_name_(std::move(sound)), voice_(std::move(voice)) {}
   ~SdlHost() override { signals_.disarm(); }
 
-  bool open(std::string& error) {
+  bool open(std::string& error, SdlHostFailure& failure) {
+    failure = SdlHostFailure::NoDisplay;
     if (!video_library_.open(error)) return false;
     if (signals_.signalled()) return false;  // ended before the window: none is opened
     if (!view_.open(error)) return false;
     SDL_StopTextInput();  // keys come as key events; no input method needed
     wake_event_ = SDL_RegisterEvents(1);
-    // The sound server is asked for a stream now, on its library's own
-    // thread, so that it is playing by the first note; the window does not
-    // wait for it.
-    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
-    if (!asked || !*asked) pulse_ = sdl::PulseSpeaker::start();
-    signals_.arm();
+    sound_.emplace(sound_name_, wake_event_);
+    // An output asked for by name plays or the run does not start.
+    if (sound_->asked()) {
+      speaker_ = sound_->finish(error);
+      sound_.reset();
+      if (!speaker_) {
+        failure = SdlHostFailure::NoSound;
+        return false;
+      }
+    }
+    signals_.arm(&post_quit);
     return true;
   }
 
@@ -99,26 +118,26 @@ class SdlHost final : public Host {
   void poll_input(int64_t us) override {
     // Polls come in tight loops: events are taken once a slice, not at
     // every poll, which would cost more than the wait itself.
-    poll_debt_us_ += us;
-    if (poll_debt_us_ < kPollSliceUs) return;
-    sleep_off_polls(kPollSliceUs);
+    if (polls_.charge(us)) sleep_off_polls(polls_.slice_us());
   }
 
   // Sleeps off the polls' cost down to below `keep`, or until a key comes.
   void sleep_off_polls(int64_t keep) {
-    if (poll_debt_us_ <= 0) return;
+    if (polls_.owed_us() <= 0) return;
     pump();
     show();
-    while (poll_debt_us_ >= keep && !key_waiting()) {
-      const int64_t before = clock_.elapsed_us();
-      int timeout_ms = static_cast<int>((poll_debt_us_ + 999) / 1000);
-      if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
-      wait_event(timeout_ms);
-      show();
-      close_speaker_if_idle();
-      poll_debt_us_ -= clock_.elapsed_us() - before;
-    }
-    if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
+    polls_.sleep_off(
+        keep,
+        [this](int64_t owed_us) {
+          const int64_t before = clock_.elapsed_us();
+          int timeout_ms = static_cast<int>((owed_us + 999) / 1000);
+          if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
+          wait_event(timeout_ms);
+          show();
+          close_speaker_if_idle();
+          return clock_.elapsed_us() - before;
+        },
+        [this] { return key_waiting(); });
     close_speaker_if_idle();
   }
 
@@ -143,7 +162,8 @@ class SdlHost final : public Host {
     const double pitch = pc::pit_pitch(divisor);
     const bool audible = pitch <= pc::kHighestAudibleHz;
     const int64_t samples = static_cast<int64_t>(units) * SpeakerSink::kSampleRate / 100;
-    const auto placed = speaker_->play(audible ? pitch : 0.0, samples);
+    const auto placed = speaker_->play(audible ? pitch : 0.0, samples);  // cuts the voice
+    voice_end_ = 0;
     // The frame that goes with this note appears as the note is heard, even
     // when the program has gone on to the next one by then.
     if (video_ != nullptr) frames_.push_back({placed.start, *video_});
@@ -157,8 +177,42 @@ class SdlHost final : public Host {
     show();
   }
 
+  // Decoded now, said once the last note placed is over (or now): the word
+  // after the reward tune follows the tune as heard. One asked for with no
+  // key read since the last follows that one instead of replacing it.
+  void say(std::string_view name, std::string_view /*text*/) override {
+    if (!voice_ || !voice_on_ || !sound_on_) return;
+    auto pcm = voice_->decode(name);
+    if (!pcm || pcm->rate <= 0 || pcm->samples.empty()) return;
+    if (!speaker_) open_speaker();
+    const int64_t now = speaker_->now();
+    int64_t at = std::max(now, live_at_);
+    if (!key_since_say_) at = std::max(at, voice_end_);
+    key_since_say_ = false;
+    const auto count = static_cast<int64_t>(pcm->samples.size());
+    const int rate = pcm->rate;
+    host_common::Utterance utterance{
+        std::make_shared<const std::vector<int16_t>>(std::move(pcm->samples)), rate};
+    speaker_->say(utterance, at);
+    voice_end_ = at + count * SpeakerSink::kSampleRate / rate;
+  }
+
+  void sound_switched(bool on) override {
+    sound_on_ = on;
+    if (!on) cut_voice();
+  }
+
+  void trace(const TraceEvent& event) override {
+    if (std::holds_alternative<trace::KeyRead>(event)) key_since_say_ = true;
+  }
+
  private:
-  using SpeakerSink = sdl::SpeakerSink;
+  using SpeakerSink = host_common::SoundOutput;
+
+  void cut_voice() {
+    if (speaker_) speaker_->cut_voice(speaker_->now());
+    voice_end_ = 0;
+  }
   struct Frame {
     int64_t at;  // on the speaker's timeline
     pc::Video screen;
@@ -191,20 +245,12 @@ class SdlHost final : public Host {
   }
 
   // The sound opens at the first note, after the first picture is on the
-  // screen. The sound server's own library first (it can take back what it
-  // has not played, so notes are prompt over a deep buffer); SDL's audio
-  // where there is no such server or an SDL audio driver is asked for.
+  // screen (see sound_outputs.h for which output).
   void open_speaker() {
-    std::string silent_reason;
-    if (pulse_ && pulse_->ready(silent_reason)) {
-      speaker_ = std::move(pulse_);
-      return;
-    }
-    pulse_.reset();
-    speaker_ = std::make_unique<sdl::SpeakerOutput>(wake_event_, silent_reason);
-    if (speaker_->silent()) {
-      std::fprintf(stderr, "wordpal: %s; running silently\n", silent_reason.c_str());
-    }
+    std::string message;
+    speaker_ = sound_->finish(message);
+    sound_.reset();
+    if (!message.empty()) std::fprintf(stderr, "wordpal: %s\n", message.c_str());
   }
 
   bool key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
@@ -264,6 +310,14 @@ class SdlHost final : public Host {
           if (!event.key.repeat) view_.toggle_fullscreen();
           return;
         }
+        // Alt-V is the voice's switch, the host's alone, when there is a voice.
+        if (voice_ && key.scancode == SDL_SCANCODE_V && (key.mod & KMOD_ALT)) {
+          if (!event.key.repeat) {
+            voice_on_ = !voice_on_;
+            if (!voice_on_) cut_voice();
+          }
+          return;
+        }
         if (keyboard_ == nullptr) return;
         if (const auto stroke = sdl::pc_keystroke(key.scancode, key.mod)) keyboard_->push(*stroke);
         return;
@@ -285,14 +339,20 @@ class SdlHost final : public Host {
     }
   }
 
-  sdl::SignalWatch& signals_;
+  host_common::SignalWatch& signals_;
   // Declared in the order they must start; they stop in reverse.
   SdlVideoLibrary video_library_;
   sdl::ScreenView view_;
-  std::unique_ptr<sdl::PulseSpeaker> pulse_;  // until the first note
-  std::unique_ptr<sdl::SpeakerSink> speaker_;
+  std::string sound_name_;
+  std::optional<sdl::SoundChoice> sound_;  // until the first note
+  std::unique_ptr<host_common::SoundOutput> speaker_;
   std::deque<Frame> frames_;  // waiting for their notes to be heard
   int64_t live_at_ = 0;       // the end of the last note
+  std::shared_ptr<const host_common::VoiceBank> voice_;  // null: no voice
+  bool voice_on_ = true;        // Alt-V
+  bool sound_on_ = true;        // the program's Alt-S
+  bool key_since_say_ = true;   // the next utterance replaces, not follows
+  int64_t voice_end_ = 0;       // where the last utterance ends on the timeline
   pc::Video due_;
   host_common::LocalClock clock_;
   Uint32 wake_event_ = 0;
@@ -300,12 +360,14 @@ class SdlHost final : public Host {
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;
   int64_t spent_us_ = 0;
-  int64_t poll_debt_us_ = 0;
+  host_common::PollPacing polls_{kPollSliceUs};
 };
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& error) {
+std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
+                                    std::string& error, SdlHostFailure& failure,
+                                    std::shared_ptr<const host_common::VoiceBank> voice) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL
@@ -314,8 +376,8 @@ std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& erro
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A child's program left at its menu should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  auto host = std::make_unique<SdlHost>(signals);
-  if (!host->open(error)) return nullptr;
+  auto host = std::make_unique<SdlHost>(signals, sound, std::move(voice));
+  if (!host->open(error, failure)) return nullptr;
   return host;
 }
 

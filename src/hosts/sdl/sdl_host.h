@@ -7,16 +7,26 @@
 
 #include "host.h"
 #include "signal_watch.h"
+#include "voice_bank.h"
 
 namespace wordpal {
 
-// Opens the window (titled "WordPal") and the audio device. On failure
-// (no display to open a window on) returns nullptr and says why in `error`,
-// one line; also when `signals` caught an ending signal before the window
-// would open (then `error` may be empty). Without an audio device it runs
-// silently and says so once on standard error. From the window's opening an
-// ending signal ends the host's next wait (HostEnded{UserQuit}); `signals`
-// must outlive the host.
-std::unique_ptr<Host> make_sdl_host(sdl::SignalWatch& signals, std::string& error);
+enum class SdlHostFailure { NoDisplay, NoSound };
+
+// Opens the window (titled "WordPal") and begins opening the sound output
+// `sound` names (a name of sound_outputs.h's table, or empty for the
+// default). On failure returns nullptr, says why in `error`, one line, and
+// which failure in `failure`: no display to open a window on, or the output
+// asked for by name cannot play. Also nullptr when `signals` caught an
+// ending signal before the window would open (then `error` may be empty).
+// With no output asked for and none that plays it runs silently and says so
+// once on standard error. From the window's opening an ending signal ends
+// the host's next wait (HostEnded{UserQuit}); `signals` must outlive the
+// host. With a `voice` the program's utterances are said through the same
+// output as the speaker, and Alt-V (taken by the host, never seen by the
+// program) switches the voice off and on; without one nothing is said.
+std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
+                                    std::string& error, SdlHostFailure& failure,
+                                    std::shared_ptr<const host_common::VoiceBank> voice = nullptr);
 
 }  // namespace wordpal

@@ -26,7 +26,7 @@ constexpr std::string_view kSwitchUp = "switch-up";
 constexpr std::string_view kSecondSwitch = "switch-second";
 
 WebHost::WebHost(std::optional<int64_t> virtual_start_us, std::optional<int64_t> scan_step_us)
-    : switches_(scan_step_us) {
+    : switches_(scan_step_us), polls_(kPollSliceUs) {
   if (virtual_start_us) virtual_clock_.emplace(*virtual_start_us);
 }
 
@@ -117,18 +117,20 @@ void WebHost::poll_input(int64_t us) {
   if (virtual_clock_) virtual_clock_->poll(us);
   take_keys();
   // Polls come in tight loops: the page is visited once a slice, not at
-  // every poll, which would cost more than the wait itself.
-  poll_debt_us_ += us;
-  if (poll_debt_us_ < kPollSliceUs) return;
+  // every poll, which would cost more than the wait itself. A key, or a
+  // hidden tab's long pause, leaves no debt behind.
+  if (!polls_.charge(us)) return;
   show();
-  while (poll_debt_us_ >= kPollSliceUs && !key_waiting()) {
-    const double before = page_clock_ms();
-    wp_sleep(static_cast<int>(poll_debt_us_ / 1000));
-    poll_debt_us_ -= static_cast<int64_t>((page_clock_ms() - before) * 1000.0);
-    take_keys();
-  }
-  // A key, or a hidden tab's long pause, leaves no debt behind.
-  if (key_waiting() || poll_debt_us_ < 0) poll_debt_us_ = 0;
+  polls_.sleep_off(
+      kPollSliceUs,
+      [this](int64_t owed_us) {
+        const double before = page_clock_ms();
+        wp_sleep(static_cast<int>(owed_us / 1000));
+        const auto slept_us = static_cast<int64_t>((page_clock_ms() - before) * 1000.0);
+        take_keys();
+        return slept_us;
+      },
+      [this] { return key_waiting(); });
 }
 
 void WebHost::wait_for_key() {

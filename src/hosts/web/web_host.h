@@ -16,6 +16,7 @@
 
 #include "host.h"
 #include "keyboard.h"
+#include "poll_pacing.h"
 #include "switch_scan.h"
 #include "virtual_clock.h"
 
@@ -58,7 +59,7 @@ class WebHost final : public Host {
   double page_clock_ms() const;
   int64_t page_clock_us() const;
 
-  std::optional<VirtualClock> virtual_clock_;
+  std::optional<host_common::VirtualClock> virtual_clock_;
   host_common::SwitchScan switches_;
   // Keys for the ring, oldest first, with the page's name of each.
   struct Given {
@@ -68,7 +69,7 @@ class WebHost final : public Host {
   std::deque<Given> given_;
   void hand_over(const Given& key);
   int64_t spent_us_ = 0;
-  int64_t poll_debt_us_ = 0;
+  host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;
   pc::Keyboard* keyboard_ = nullptr;
 

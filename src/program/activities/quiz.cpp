@@ -15,6 +15,7 @@
 #include "screen/picture_loading.h"
 #include "screen/video_services.h"
 #include "sound/speaker_sounds.h"
+#include "speech/utterances.h"
 #include "vocab/option_mixing.h"
 #include "vocab/vocabulary.h"
 
@@ -87,14 +88,19 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
         load_word_picture(p, target);
         show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, order[position - 1]);  // option 0, not always the target
+        speak(p, word_utterance(order[position - 1]));
         break;
       case Activity::ChoosePicture:
         load_word_picture(p, order[position - 1]);
         show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, target);
+        speak(p, word_utterance(target));
         break;
       case Activity::AnswerQuestion:
         put_up_sentence_screen(p, target, order[position - 1]);
+        // Asked together, the question follows the sentence.
+        speak(p, sentence_utterance(target));
+        speak(p, question_utterance(target));
         break;
       default:
         break;
@@ -111,6 +117,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
           const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
           if (activity == Activity::ChooseWord) {
             show_word(p, order[index]);
+            speak(p, word_utterance(order[index]));
           } else {
             load_word_picture(p, order[index]);
             show_word_picture(p, picture_place(activity), frame);
@@ -139,11 +146,18 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
       load_word_picture(p, target);
       show_word_picture(p, picture_place(activity), frame);
     }
+    // Given up: the right answer is in place, and named.
+    if (wrong == kTries) speak(p, word_utterance(target));
     flush_keyboard(p);
     if (wrong < kTries) {
       reward(p, activity);
       flush_keyboard(p);
-      if (activity == Activity::AnswerQuestion) complete_answer_sentence(p, target);
+      if (activity == Activity::AnswerQuestion) {
+        complete_answer_sentence(p, target);
+        speak(p, answer_utterance(target));
+      } else {
+        speak(p, word_utterance(target));
+      }
     }
     flush_keyboard(p);
 

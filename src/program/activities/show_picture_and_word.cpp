@@ -11,6 +11,7 @@
 #include "input/keyboard_input.h"
 #include "screen/picture_loading.h"
 #include "sound/speaker_sounds.h"
+#include "speech/utterances.h"
 #include "vocab/random_order.h"
 #include "vocab/vocabulary.h"
 
@@ -36,6 +37,7 @@ void run_show_picture_and_word(Program& p, int16_t step) {
     show_word_picture(p, PicturePlace::PictureScreen, frame);
     flush_keyboard(p);  // keys typed while the picture was read and drawn
     show_word(p, w);
+    speak(p, word_utterance(w));
 
     int16_t key;
     for (;;) {

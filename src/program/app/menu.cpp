@@ -14,49 +14,62 @@
 #include "input/keyboard_input.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
+#include "speech/utterances.h"
 #include "screen_colours.h"
 
 namespace wordpal {
 namespace {
 
-constexpr int16_t kExitEntry = 5;
-constexpr int16_t kArrowX = 272;
-constexpr int16_t kExitArrowY = 163;  // not 152 as the rule would give
 constexpr int16_t kQuizStep = 4;
 
-int16_t arrow_line(int16_t entry) {
-  return entry == kExitEntry ? kExitArrowY : static_cast<int16_t>(24 * entry + 32);
+// run_quiz takes menu_choice as its activity number, so a quiz entry's
+// number must be its activity's.
+constexpr bool quiz_entries_numbered_as_activities() {
+  for (int16_t entry = 1; entry <= kMenuEntryCount; ++entry) {
+    const MenuAction action = menu_entry(entry).action;
+    if (action != MenuAction::ShowPictureAndWord && action != MenuAction::Leave &&
+        static_cast<int16_t>(action) != entry) {
+      return false;
+    }
+  }
+  return true;
 }
+static_assert(quiz_entries_numbered_as_activities());
+static_assert(menu_entry(kMenuDoorEntry).action == MenuAction::Leave);
 
 }  // namespace
 
 void draw_arrow(Program& p, int16_t y) {
-  draw_picture(p, kArrowX, y, std::span<const uint8_t>(p.state.arrow_picture), DRAW_COPY, 1);
+  draw_picture(p, kMenuArrowX, y, std::span<const uint8_t>(p.state.arrow_picture), DRAW_COPY, 1);
 }
 
 // The arrow was copied onto background pixels, so XOR with the same bytes
 // turns it back into background.
 void erase_arrow(Program& p, int16_t y) {
-  draw_picture(p, kArrowX, y, std::span<const uint8_t>(p.state.arrow_picture), DRAW_XOR, 1);
+  draw_picture(p, kMenuArrowX, y, std::span<const uint8_t>(p.state.arrow_picture), DRAW_XOR, 1);
 }
 
 void draw_menu(Program& p) {
   set_colours(p, kMenuColours.background, kMenuColours.palette);
   clear_screen(p);
-  draw_picture(p, 40, 11, std::span<const uint8_t>(p.state.title_picture), DRAW_COPY, 1);
-  for (std::size_t i = 0; i < menu_items.size(); ++i) {
-    set_cursor(p, static_cast<int16_t>(8 + 3 * i), 4);
-    print_text(p, menu_items[i]);
+  draw_picture(p, kMenuTitlePlace.x, kMenuTitlePlace.y,
+               std::span<const uint8_t>(p.state.title_picture), DRAW_COPY, 1);
+  for (const MenuEntry& entry : menu_entries) {
+    if (entry.text == nullptr) continue;  // the door is a picture
+    set_cursor(p, entry.text_row, kMenuTextColumn);
+    print_text(p, entry.text);
   }
-  draw_picture(p, 36, 168, std::span<const uint8_t>(p.state.exit_picture), DRAW_COPY, 1);
+  draw_picture(p, kMenuDoorPlace.x, kMenuDoorPlace.y,
+               std::span<const uint8_t>(p.state.exit_picture), DRAW_COPY, 1);
 }
 
 void run_menu(Program& p) {
   int16_t& choice = p.state.menu_choice;
   choice = static_cast<int16_t>(choice + 1);
-  if (choice == kExitEntry) choice = 4;
-  int16_t y = static_cast<int16_t>(24 * choice + 32);
+  if (choice == kMenuDoorEntry) choice = kMenuDoorEntry - 1;
+  int16_t y = menu_entry(choice).arrow_y;
   draw_arrow(p, y);
+  speak(p, menu_utterance(choice));
 
   for (;;) {
     const int16_t key = get_key(p);
@@ -64,28 +77,27 @@ void run_menu(Program& p) {
     if (key != kKeySpace) continue;
     erase_arrow(p, y);
     choice = static_cast<int16_t>(choice + 1);
-    if (choice > kExitEntry) choice = 1;
-    y = arrow_line(choice);
+    if (choice > kMenuEntryCount) choice = 1;
+    y = menu_entry(choice).arrow_y;
     draw_arrow(p, y);
+    speak(p, menu_utterance(choice));
   }
 
   set_colours(p, kActivityColours.background, kActivityColours.palette);
   clear_screen(p);
-  switch (choice) {
-    case static_cast<int16_t>(Activity::ShowPictureAndWord):
+  switch (menu_entry(choice).action) {
+    case MenuAction::ShowPictureAndWord:
       run_show_picture_and_word(p, 1);
       break;
-    case static_cast<int16_t>(Activity::ChooseWord):
-    case static_cast<int16_t>(Activity::ChoosePicture):
-    case static_cast<int16_t>(Activity::AnswerQuestion):
+    case MenuAction::ChooseWord:
+    case MenuAction::ChoosePicture:
+    case MenuAction::AnswerQuestion:
       run_quiz(p, static_cast<Activity>(choice), kQuizStep);
       break;
-    case kExitEntry:
+    case MenuAction::Leave:
       restore_text_mode(p);
       restore_print_screen(p);
       throw ProgramExit{ProgramExit::Reason::ExitEntry, 0};
-    default:
-      break;
   }
 }
 

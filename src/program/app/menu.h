@@ -1,20 +1,14 @@
 #pragma once
 // The activity menu: four texts, the exit icon and an arrow moved with Space
-// and chosen with Enter.
+// and chosen with Enter. Its entries (menu_entries, menu_items) and places
+// are one table in menu_layout.h, shared with the picture tool.
 
-#include <array>
 #include <cstdint>
 
+#include "menu_layout.h"
 #include "state/program.h"
 
 namespace wordpal {
-
-inline constexpr std::array<const char*, 4> menu_items = {
-    "Show Picture and Word",
-    "Given Picture, Choose Word",
-    "Given Word, Choose Picture",
-    "Read Sentence, Answer Question",
-};
 
 // The whole menu screen except the arrow.
 void draw_menu(Program& p);

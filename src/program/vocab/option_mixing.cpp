@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <span>
 
+#include "state/precondition.h"
 #include "vocab/random_order.h"
+#include "word_list.h"
 
 namespace wordpal {
 namespace {
 
-constexpr int16_t kPositions = 50;
+constexpr int16_t kPositions = WORD_COUNT;  // the length of word_order
 constexpr int16_t kWindow = 4;
 
 // Words that look too much alike to be offered side by side.
@@ -53,6 +55,7 @@ int16_t separate_group_a(Program& p, int16_t start) { return separate_group(p, s
 int16_t separate_group_b(Program& p, int16_t start) { return separate_group(p, start, kGroupB); }
 
 void arrange_options(Program& p, int16_t position) {
+  require(position >= 1 && position <= kPositions, "arrange_options: position in 1..WORD_COUNT");
   const auto start = static_cast<int16_t>(position - 1);
   p.state.arrange_cursor = static_cast<int16_t>((start + kWindow) % kPositions);
   // Sweep until one sweep moves nothing in either group; both run every time.
@@ -68,6 +71,9 @@ void arrange_options(Program& p, int16_t position) {
 // passes: three equal passes in a row cancel out.
 void mix_order(Program& p, int16_t n, int16_t block, int16_t position, int16_t passes) {
   auto& order = p.state.word_order;
+  require(n >= 1 && n <= kPositions, "mix_order: n in 1..WORD_COUNT (the length of word_order)");
+  require(block >= 1 && block <= n, "mix_order: block in 1..n");
+  require(position >= 1 && position <= n, "mix_order: position in 1..n");
   const auto start = static_cast<int16_t>(position - 1);
   int16_t last = -1;
   while (passes > 0) {

@@ -6,12 +6,15 @@
 
 #include <cstdlib>
 
+#include "state/precondition.h"
+#include "word_list.h"
+
 namespace wordpal {
 namespace {
 
 constexpr uint16_t kMultiplier = 25173;
 constexpr uint16_t kIncrement = 13849;
-constexpr int kMaxShuffle = 50;  // the size of the work list
+constexpr int16_t kMaxShuffle = WORD_COUNT;  // the size of the work list
 constexpr int16_t kTaken = -1;
 
 }  // namespace
@@ -36,7 +39,7 @@ int16_t random_below(Program& p, int16_t n) {
 }
 
 void shuffle_order(Program& p, int16_t* array, int16_t n) {
-  if (n > kMaxShuffle) return;  // does not fit the work list; never asked for
+  require(n <= kMaxShuffle, "shuffle_order: n fits the work list (at most WORD_COUNT)");
   int16_t work[kMaxShuffle];
   for (int16_t i = 0; i < n; ++i) work[i] = i;
   for (int16_t k = 0; k < n; ++k) {

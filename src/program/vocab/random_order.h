@@ -16,8 +16,10 @@ void get_time(Program& p, int16_t* hours, int16_t* minutes, int16_t* seconds,
 // alone; keeps nothing between calls.
 int16_t random_below(Program& p, int16_t n);
 
-// Writes a permutation of 0 to n - 1 (n at most 50) into array[0..n-1],
-// drawing random_below(n), random_below(n - 1), ..., random_below(1).
+// Writes a permutation of 0 to n - 1 into array[0..n-1], drawing
+// random_below(n), random_below(n - 1), ..., random_below(1); n of 0 or less
+// writes nothing. n above WORD_COUNT does not fit the work list and stops
+// the program.
 void shuffle_order(Program& p, int16_t* array, int16_t n);
 
 }  // namespace wordpal

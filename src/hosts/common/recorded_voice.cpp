@@ -1,0 +1,81 @@
+#include "recorded_voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wordpal::host_common {
+
+RecordedVoice::RecordedVoice(int output_rate, int fade_samples)
+    : output_rate_(output_rate), fade_samples_(std::max(1, fade_samples)) {}
+
+void RecordedVoice::restart_at(int64_t position) {
+  clips_.clear();
+  position_ = position;
+}
+
+void RecordedVoice::cut(int64_t position) {
+  position = std::max(position, position_);
+  for (Clip& clip : clips_) clip.cut_at = std::min(clip.cut_at, position);
+}
+
+void RecordedVoice::start(const Utterance& utterance, int64_t position) {
+  position = std::max(position, position_);
+  cut(position);
+  if (!utterance.samples || utterance.samples->empty() || utterance.rate <= 0) return;
+  Clip clip;
+  clip.samples = utterance.samples;
+  clip.step = static_cast<double>(utterance.rate) / output_rate_;
+  clip.start = position;
+  // The last output sample that still falls inside the recording.
+  clip.end = position + static_cast<int64_t>(std::ceil((utterance.samples->size() - 1) / clip.step)) + 1;
+  clip.cut_at = INT64_MAX;
+  clips_.push_back(std::move(clip));
+}
+
+bool RecordedVoice::sounding(int64_t position) const {
+  for (const Clip& clip : clips_) {
+    if (clip.start <= position && position < silent_from(clip)) return true;
+  }
+  return false;
+}
+
+int64_t RecordedVoice::silent_from(const Clip& clip) const {
+  return clip.cut_at == INT64_MAX ? clip.end : std::min(clip.end, clip.cut_at + fade_samples_);
+}
+
+float RecordedVoice::sample_of(const Clip& clip, int64_t position) const {
+  const int64_t since = position - clip.start;
+  // Linear interpolation between the two recorded samples around it.
+  const double at = static_cast<double>(since) * clip.step;
+  const auto i = static_cast<std::size_t>(at);
+  const auto& s = *clip.samples;
+  const double frac = at - static_cast<double>(i);
+  const double next = i + 1 < s.size() ? s[i + 1] : 0.0;
+  double value = i < s.size() ? s[i] * (1.0 - frac) + next * frac : 0.0;
+  // Fades in over its first samples, out over its last and after a cut: no
+  // step, no click, whatever the recording starts and ends with.
+  double gain = std::min(1.0, static_cast<double>(since + 1) / fade_samples_);
+  gain = std::min(gain, static_cast<double>(clip.end - position) / fade_samples_);
+  if (position >= clip.cut_at) {
+    gain = std::min(gain, 1.0 - static_cast<double>(position - clip.cut_at + 1) / fade_samples_);
+  }
+  return static_cast<float>(value * std::max(0.0, gain));
+}
+
+void RecordedVoice::mix_into(std::span<int16_t> out, float level) {
+  for (int16_t& sample : out) {
+    if (!clips_.empty()) {
+      float sum = 0.0f;
+      for (const Clip& clip : clips_) {
+        if (clip.start <= position_ && position_ < clip.end) sum += sample_of(clip, position_);
+      }
+      const float mixed = static_cast<float>(sample) + sum * level;
+      sample = static_cast<int16_t>(std::lround(std::clamp(mixed, -32767.0f, 32767.0f)));
+    }
+    ++position_;
+    // Clips that have run out or faded away go.
+    std::erase_if(clips_, [this](const Clip& clip) { return position_ >= silent_from(clip); });
+  }
+}
+
+}  // namespace wordpal::host_common

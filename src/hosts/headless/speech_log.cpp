@@ -1,0 +1,61 @@
+#include "speech_log.h"
+
+#include <algorithm>
+
+#include "headless_host.h"
+
+namespace wordpal {
+
+SpeechLog::SpeechLog(ClipLength clip_length) : clip_length_(std::move(clip_length)) {}
+
+void SpeechLog::settle(int64_t now_us, std::optional<std::string_view> cause) {
+  while (!queue_.empty()) {
+    const Queued& q = queue_.front();
+    std::string line = clock_text(q.asked_us) + " " + q.name;
+    if (!q.has_clip) {
+      line += " silent (no clip)";
+    } else if (now_us >= q.end_us) {
+      line += " played";
+    } else if (!cause) {
+      return;  // still playing, or waiting its turn
+    } else if (now_us >= q.start_us) {
+      line += " cut by " + std::string(*cause) + " after " +
+              std::to_string((now_us - q.start_us) / 1000) + " ms";
+    } else {
+      line += " cut by " + std::string(*cause) + " before it began";
+    }
+    lines_.push_back(std::move(line));
+    queue_.pop_front();
+  }
+}
+
+void SpeechLog::say(int64_t now_us, std::string_view name) {
+  if (key_since_say_) {
+    settle(now_us, "newer");
+  } else {
+    settle(now_us, std::nullopt);
+  }
+  key_since_say_ = false;
+  if (!sound_on_) {
+    lines_.push_back(clock_text(now_us) + " " + std::string(name) + " silent (sound off)");
+    return;
+  }
+  // One with no clip takes no time, but keeps its place in the lines' order.
+  const std::optional<int64_t> length = clip_length_ ? clip_length_(name) : std::nullopt;
+  const int64_t start = queue_.empty() ? now_us : std::max(now_us, queue_.back().end_us);
+  queue_.push_back(Queued{now_us, start, start + length.value_or(0), std::string(name),
+                          length.has_value()});
+}
+
+void SpeechLog::key_read() { key_since_say_ = true; }
+
+void SpeechLog::note(int64_t now_us) { settle(now_us, "note"); }
+
+void SpeechLog::sound_switched(int64_t now_us, bool on) {
+  if (!on) settle(now_us, "sound off");
+  sound_on_ = on;
+}
+
+void SpeechLog::finish(int64_t now_us) { settle(now_us, "end"); }
+
+}  // namespace wordpal

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The desktop voice, measured from a private PulseAudio server's null sink
+# under Xvfb, as key_to_sound.sh measures notes (the recording's delay taken
+# off by two clicks heard at known moments):
+#   - Space at the menu to the first sample of the entry's name, with the
+#     sound output open (the last utterance cut 1.2 s before; the output
+#     closes 2 s after the last sound);
+#   - Alt-V during an utterance to the voice falling silent, and the largest
+#     sample step there beside the largest anywhere in the recording.
+# Figures only.
+#   tests/desktop/voice_to_sound.sh [path/to/wordpal] [runs]   (default 8)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$(realpath "${1:-$here/../../build/wordpal}")
+runs=${2:-8}
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"; fi
+export SDL_VIDEODRIVER=x11
+tmp=$(mktemp -d)
+# shellcheck source=private_pulse.sh
+source "$here/private_pulse.sh"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  stop_private_pulse
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+cc -O2 "$here/click_at.c" -o "$tmp/click_at" -lpulse-simple -lpulse
+cc -O2 "$here/onsets.c" -o "$tmp/onsets"
+cc -O2 "$here/voice_cut.c" -o "$tmp/voice_cut"
+start_private_pulse "$tmp/pulse"
+now_us() { date +%s%6N; }
+
+pacat --raw --rate=48000 --channels=1 --format=s16le --latency-msec=20 /dev/zero & pids+=($!)
+sleep 0.2
+parec --raw --rate=48000 --channels=1 --format=s16le --latency-msec=10 "$tmp/rec.raw" & pids+=($!)
+sleep 3
+click1=$("$tmp/click_at")
+
+/usr/bin/time -v -o "$tmp/time.txt" "$exe" --voice 2> "$tmp/wordpal.err" & wordpal=$!
+pids+=($wordpal)
+until window=$(xdotool search --name '^WordPal$' 2> /dev/null); do sleep 0.05; done
+xdotool windowfocus --sync "$window"
+sleep 7; xdotool key space   # past the jingle and the title: the menu says entry 1
+sleep 2.6
+spoken=() cut=()
+for _ in $(seq "$runs"); do
+  spoken+=("$(now_us)"); xdotool key space   # the next entry's name
+  sleep 0.45
+  cut+=("$(now_us)"); xdotool key alt+v       # the voice off mid-name
+  sleep 0.3; xdotool key alt+v                # and on again, silent until the next
+  sleep 0.9  # within the 2 s the output stays open after the voice
+done
+sleep 1
+# time(1) passes no SIGINT on: it goes to wordpal itself.
+kill -INT "$(pgrep -P $wordpal)"; wait $wordpal || true
+click2=$("$tmp/click_at")
+sleep 3
+kill -INT "${pids[1]}"; wait "${pids[1]}" || true
+[ -n "${KEEP_RECORDING:-}" ] && cp "$tmp/rec.raw" "$KEEP_RECORDING"
+
+rate=48000
+c1=$("$tmp/onsets" "$tmp/rec.raw" 0)
+c1_index=$(echo "$c1 * 48" | bc | cut -d. -f1)
+rate_us=$(echo "scale=9; $rate / 1000000" | bc)
+index_of() { echo "$c1_index + ($1 - $click1) * $rate_us" | bc | cut -d. -f1; }
+c2=$("$tmp/onsets" "$tmp/rec.raw" "$(index_of "$click2")")
+rate_us=$(echo "scale=9; ($(index_of "$click2") + $c2 * 48 - $c1_index) / ($click2 - $click1)" | bc)
+median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "none"; else if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+idx=(); for t in "${spoken[@]}"; do idx+=("$(index_of "$t")"); done
+ms=$("$tmp/onsets" "$tmp/rec.raw" "${idx[@]}")
+echo "Space at the menu to the entry's name, output open: median $(echo "$ms" | median) ms of ${#idx[@]} (all: $(echo "$ms" | tr '\n' ' '))"
+idx=(); for t in "${cut[@]}"; do idx+=("$(index_of "$t")"); done
+out=$("$tmp/voice_cut" "$tmp/rec.raw" "${idx[@]}")
+echo "Alt-V to the voice silent: median $(echo "$out" | grep -v largest | awk '{print $1}' | median) ms (all: $(echo "$out" | grep -v largest | awk '{print $1}' | tr '\n' ' '))"
+echo "largest sample step at the cuts: $(echo "$out" | grep -v largest | awk '{print $2}' | sort -n | tail -1); anywhere in the recording: $(echo "$out" | grep largest | awk '{print $2}')"
+echo "desktop peak memory with the voice on: $(awk -F': ' '/Maximum resident/ {print $2}' "$tmp/time.txt") KB"
+grep -v '^$' "$tmp/wordpal.err" | sed 's/^/wordpal said: /' || true

@@ -1,0 +1,86 @@
+// The voice bank against the program: every utterance the program can ask
+// for has its clip, made from the text the program shows now. A text changed
+// in the program's tables without the bank made again fails here: run
+// scripts/voice/make-voice-bank.py.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "speech/utterances.h"
+#include "voice_bank.h"
+
+namespace wordpal {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBank = fs::path(WORDPAL_SOURCE_DIR) / "data" / "voice";
+
+struct ManifestRow {
+  std::string name, text, spoken;
+};
+
+std::vector<ManifestRow> manifest() {
+  std::ifstream in(kBank / "manifest.txt");
+  std::vector<ManifestRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto tab = line.find('\t');
+    const auto tab2 = line.find('\t', tab + 1);
+    rows.push_back({line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), line.substr(tab2 + 1)});
+  }
+  return rows;
+}
+
+TEST(VoiceBankTexts, EveryClipMadeFromTheProgramsTextAsItIsNow) {
+  std::map<std::string, ManifestRow> made;
+  for (const ManifestRow& row : manifest()) made[row.name] = row;
+  const std::vector<Utterance> wanted = all_utterances();
+  EXPECT_EQ(wanted.size(), 205u);
+  EXPECT_EQ(made.size(), wanted.size()) << "the manifest lists clips the program never says";
+  for (const Utterance& u : wanted) {
+    const auto it = made.find(u.name);
+    if (it == made.end()) {
+      ADD_FAILURE() << u.name << " (\"" << u.text << "\") has no clip: make the bank again";
+      continue;
+    }
+    EXPECT_EQ(it->second.text, u.text) << u.name << " was made from an older text: make the bank again";
+    EXPECT_FALSE(it->second.spoken.empty()) << u.name;
+    EXPECT_TRUE(fs::is_regular_file(kBank / (u.name + ".ogg"))) << u.name << ".ogg is missing";
+  }
+}
+
+TEST(VoiceBankTexts, NamesAreTheWordsInLowerCase) {
+  EXPECT_EQ(word_utterance(27).name, "word-tv");
+  EXPECT_EQ(word_utterance(27).text, "TV");
+  EXPECT_EQ(answer_utterance(7).name, "answer-egg");
+  EXPECT_EQ(answer_utterance(7).text, "The bird is in the egg.");
+  EXPECT_EQ(answer_utterance(27).text, "Yes, the TV is new.");
+  EXPECT_EQ(menu_utterance(5).name, "menu-door");
+  EXPECT_EQ(menu_utterance(5).text, "Goodbye");
+  EXPECT_EQ(menu_utterance(4).text, "Read Sentence, Answer Question");
+}
+
+TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
+  std::ifstream in(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
+  const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const auto bank = host_common::VoiceBank::from_pack(pack, &error);
+  ASSERT_TRUE(bank) << error;
+  for (const Utterance& u : all_utterances()) {
+    const auto length = bank->length_us(u.name);
+    ASSERT_TRUE(length) << u.name;
+    EXPECT_GT(*length, 150'000) << u.name;
+    EXPECT_LT(*length, 5'000'000) << u.name;
+  }
+}
+
+}  // namespace
+}  // namespace wordpal

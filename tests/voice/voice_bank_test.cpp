@@ -1,0 +1,244 @@
+// The voice bank's reader: packs good and bad, clips decoded, recordings
+// taken or refused with a reason.
+
+#include "voice_bank.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wordpal::host_common {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A real clip of the bank, so that decoding meets what the build packs.
+std::vector<uint8_t> bank_clip(const std::string& name) {
+  return read_file(fs::path(WORDPAL_SOURCE_DIR) / "data" / "voice" / (name + ".ogg"));
+}
+
+struct PackCase {
+  const char* what;
+  std::string pack;
+  bool good;
+};
+
+TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
+  const std::vector<PackCase> cases = {
+      {"two clips", "WORDPAL-VOICE 1\na 0 3\nb-2 3 2\n\nxyzuv", true},
+      {"no clips at all", "WORDPAL-VOICE 1\n\n", true},
+      {"a clip ending at the last byte", "WORDPAL-VOICE 1\na 2 3\n\nxxabc", true},
+      {"empty file", "", false},
+      {"wrong first line", "WORDPAL-VOICE 2\n\n", false},
+      {"magic without its newline", "WORDPAL-VOICE 1", false},
+      {"index never ends", "WORDPAL-VOICE 1\na 0 1\n", false},
+      {"index line cut short", "WORDPAL-VOICE 1\na 0\n\nx", false},
+      {"offset not a number", "WORDPAL-VOICE 1\na x 1\n\nx", false},
+      {"signed length", "WORDPAL-VOICE 1\na 0 +1\n\nx", false},
+      {"extra field", "WORDPAL-VOICE 1\na 0 1 2\n\nx", false},
+      {"upper-case name", "WORDPAL-VOICE 1\nWord 0 1\n\nx", false},
+      {"name with a slash", "WORDPAL-VOICE 1\n../a 0 1\n\nx", false},
+      {"empty clip", "WORDPAL-VOICE 1\na 0 0\n\nx", false},
+      {"clip past the end", "WORDPAL-VOICE 1\na 0 2\n\nx", false},
+      {"offset past the end", "WORDPAL-VOICE 1\na 5 1\n\nx", false},
+      {"length that would wrap", "WORDPAL-VOICE 1\na 1 999999999999\n\nxx", false},
+      {"too many digits", "WORDPAL-VOICE 1\na 0 0000000000001\n\nx", false},
+      {"a name twice", "WORDPAL-VOICE 1\na 0 1\na 0 1\n\nx", false},
+      {"carriage returns", "WORDPAL-VOICE 1\r\na 0 1\r\n\r\nx", false},
+  };
+  for (const PackCase& c : cases) {
+    std::string error;
+    const auto bytes = bytes_of(c.pack);
+    const auto bank = VoiceBank::from_pack(bytes, &error);
+    EXPECT_EQ(bank.has_value(), c.good) << c.what << ": " << error;
+    if (!c.good) {
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+}
+
+TEST(VoicePack, FindsEachClipAtItsOffset) {
+  const std::vector<uint8_t> cat = bank_clip("word-cat");
+  const std::vector<uint8_t> dog = bank_clip("word-dog");
+  ASSERT_FALSE(cat.empty());
+  std::string index = "WORDPAL-VOICE 1\nword-cat 0 " + std::to_string(cat.size()) + "\nword-dog " +
+                      std::to_string(cat.size()) + " " + std::to_string(dog.size()) + "\n\n";
+  std::vector<uint8_t> pack = bytes_of(index);
+  pack.insert(pack.end(), cat.begin(), cat.end());
+  pack.insert(pack.end(), dog.begin(), dog.end());
+  std::string error;
+  const auto bank = VoiceBank::from_pack(pack, &error);
+  ASSERT_TRUE(bank) << error;
+  EXPECT_EQ(bank->names(), (std::vector<std::string>{"word-cat", "word-dog"}));
+  EXPECT_FALSE(bank->has("word-fox"));
+  EXPECT_FALSE(bank->decode("word-fox"));
+
+  const auto pcm = bank->decode("word-dog");
+  ASSERT_TRUE(pcm);
+  EXPECT_EQ(pcm->rate, 16000);
+  const auto length = bank->length_us("word-dog");
+  ASSERT_TRUE(length);
+  EXPECT_NEAR(static_cast<double>(*length), pcm->samples.size() * 1e6 / 16000, 1000.0);
+  EXPECT_GT(*length, 200'000);  // a word, not a click
+}
+
+TEST(VoiceClip, BadVorbisDecodesToNothing) {
+  std::vector<uint8_t> clip = bank_clip("word-cat");
+  for (const std::size_t keep : {std::size_t{0}, std::size_t{4}, std::size_t{60}, clip.size() / 2}) {
+    const std::vector<uint8_t> cut(clip.begin(), clip.begin() + static_cast<std::ptrdiff_t>(keep));
+    const auto pcm = decode_clip(ClipFormat::OggVorbis, cut);
+    // A clip cut in its sound may still give what it holds; cut in its
+    // headers it gives nothing. Either way nothing is read past the end.
+    if (keep < 100) {
+      EXPECT_FALSE(pcm) << keep;
+    }
+  }
+}
+
+// A WAV file with the given format fields and data.
+std::vector<uint8_t> wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                         const std::vector<uint8_t>& data, int32_t claimed_data = -1) {
+  std::vector<uint8_t> out;
+  auto put = [&out](const std::string& s) { out.insert(out.end(), s.begin(), s.end()); };
+  auto u16 = [&out](uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  put("RIFF");
+  u32(static_cast<uint32_t>(36 + data.size()));
+  put("WAVE");
+  put("LIST");  // a chunk to pass over, of odd size
+  u32(3);
+  put("abc");
+  out.push_back(0);
+  put("fmt ");
+  u32(16);
+  u16(format);
+  u16(channels);
+  u32(rate);
+  u32(rate * channels * bits / 8);
+  u16(channels * bits / 8);
+  u16(bits);
+  put("data");
+  u32(claimed_data < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(claimed_data));
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+TEST(VoiceClip, WavFilesAsRecordersWriteThem) {
+  const std::vector<uint8_t> four_16 = {0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F, 0x00, 0x80};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    std::vector<int16_t> samples;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"16-bit mono", wav(1, 1, 22050, 16, four_16), {16384, -16384, 32767, -32768}},
+      {"16-bit stereo is mixed down", wav(1, 2, 44100, 16, four_16), {0, 0}},
+      {"8-bit mono", wav(1, 1, 8000, 8, {0x80, 0xFF, 0x00}), {0, 32512, -32768}},
+      {"data longer than the file", wav(1, 1, 16000, 16, four_16, 4000), {16384, -16384, 32767, -32768}},
+      {"odd byte at the end dropped", wav(1, 1, 16000, 16, {0x00, 0x40, 0x01}), {16384}},
+      {"float samples", wav(3, 1, 16000, 32, four_16), {}},
+      {"24-bit samples", wav(1, 1, 16000, 24, {1, 2, 3}), {}},
+      {"six channels", wav(1, 6, 16000, 16, four_16), {}},
+      {"no rate", wav(1, 1, 0, 16, four_16), {}},
+      {"not RIFF", bytes_of("RIFX1234WAVEfmt "), {}},
+      {"only a header", bytes_of(std::string("RIFF\x04\0\0\0WAVE", 12)), {}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto pcm = decode_clip(ClipFormat::Wav, c.file, &error);
+    if (c.samples.empty()) {
+      EXPECT_FALSE(pcm) << c.what;
+      EXPECT_FALSE(error.empty()) << c.what;
+    } else {
+      ASSERT_TRUE(pcm) << c.what << ": " << error;
+      EXPECT_EQ(pcm->samples, c.samples) << c.what;
+    }
+  }
+}
+
+class Recordings : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("wordpal-recordings-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  fs::path dir_;
+};
+
+TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
+  const std::vector<uint8_t> second(32000, 0x10);  // one second of a quiet 16-bit hum
+  put("word-cat.ogg", bank_clip("word-cat"));
+  put("WORD-DOG.WAV", wav(1, 1, 16000, 16, second));  // the name's case matters, the extension's not
+  put("word-fox.WAV", wav(1, 1, 16000, 16, second));
+  put("word-egg.wav", wav(1, 1, 16000, 16, second));
+  put("word-egg.ogg", bank_clip("word-egg"));
+  put("menu-1.wav", bytes_of("not a recording"));
+  put("menu-2.mp3", second);
+  put("menu-3.wav", wav(1, 1, 16000, 16, {}));
+  put("menu-4.wav", wav(1, 1, 8000, 16, std::vector<uint8_t>(16 * 16000 * 2, 0)));
+  fs::create_directories(dir_ / "word-bed.ogg");
+
+  const std::vector<std::string> names = {"word-cat", "word-dog", "word-fox", "word-egg", "word-bed",
+                                          "menu-1",   "menu-2",   "menu-3",   "menu-4"};
+  const auto verdicts = check_recordings(names, dir_);
+  std::map<std::string, std::string> problems;
+  for (const auto& v : verdicts) problems[v.file] = v.problem;
+  EXPECT_EQ(problems.size(), 10u);
+  EXPECT_EQ(problems["word-cat.ogg"], "");
+  EXPECT_EQ(problems["word-fox.WAV"], "");
+  EXPECT_NE(problems["WORD-DOG.WAV"].find("no clip is named"), std::string::npos);
+  EXPECT_NE(problems["word-egg.wav"].find("too"), std::string::npos);
+  EXPECT_NE(problems["word-egg.ogg"].find("too"), std::string::npos);
+  EXPECT_NE(problems["menu-1.wav"].find("RIFF"), std::string::npos);
+  EXPECT_NE(problems["menu-2.mp3"].find(".ogg or .wav"), std::string::npos);
+  EXPECT_NE(problems["menu-3.wav"].find("no sound"), std::string::npos);
+  EXPECT_NE(problems["menu-4.wav"].find("longer than"), std::string::npos);
+  EXPECT_NE(problems["word-bed.ogg"].find("plain file"), std::string::npos);
+}
+
+TEST_F(Recordings, ReplaceOnlyTheirOwnClips) {
+  const std::vector<uint8_t> cat = bank_clip("word-cat");
+  std::string index = "WORDPAL-VOICE 1\nword-cat 0 " + std::to_string(cat.size()) + "\nword-dog 0 " +
+                      std::to_string(cat.size()) + "\n\n";
+  std::vector<uint8_t> pack = bytes_of(index);
+  pack.insert(pack.end(), cat.begin(), cat.end());
+  auto bank = VoiceBank::from_pack(pack, nullptr);
+  ASSERT_TRUE(bank);
+  put("word-dog.wav", wav(1, 1, 16000, 16, std::vector<uint8_t>(3200, 0x20)));  // 0.1 s
+  put("notes.txt", bytes_of("hello"));
+  const auto verdicts = add_recordings(*bank, dir_);
+  ASSERT_EQ(verdicts.size(), 2u);
+  const auto dog = bank->decode("word-dog");
+  ASSERT_TRUE(dog);
+  EXPECT_EQ(dog->samples.size(), 1600u);
+  EXPECT_EQ(bank->length_us("word-dog"), 100'000);
+  EXPECT_GT(bank->decode("word-cat")->samples.size(), 1600u);
+}
+
+}  // namespace
+}  // namespace wordpal::host_common

@@ -1,0 +1,25 @@
+#pragma once
+// The voice bank's commands: packing the clips into voice.pack, building the
+// pack into the program, and checking a folder of a parent's recordings.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pic {
+
+// The pack's bytes (format in voice_bank.h): every clip the manifest names,
+// read from `dir` as NAME.ogg, in the manifest's order. Throws PicError.
+std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
+                                const std::filesystem::path& dir);
+
+// C++ source defining wordpal::embedded_voice_pack() over the pack's bytes.
+std::string embedded_voice_source(const std::vector<uint8_t>& pack);
+
+// Names every file in `dir` the program would not use as a recording and
+// why, on `err`, and the ones it would use on `out`. 0 when every file is
+// used, 1 otherwise.
+int voice_check(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
+
+}  // namespace pic
