@@ -510,8 +510,11 @@ var WordPalPage = (function () {
   let voiceOn = false;
   let voiceBank = null;      // Promise of {data, clips: Map name -> [offset, length]}
   const voiceClips = new Map();  // name -> Promise of AudioBuffer
-  let voiceSource = null, voiceGain = null;
+  let voiceSources = [];     // {source, level} said and not yet over
   let voicePlaying = false;
+  let voiceGeneration = 0;   // moved on by whatever cuts the voice
+  let voiceChain = Promise.resolve();  // clips that follow one another, in order
+  let voiceEnd = 0;          // when the last clip scheduled ends (audio clock)
 
   function parseVoiceBank(buffer) {
     const bytes = new Uint8Array(buffer);
@@ -553,40 +556,54 @@ var WordPalPage = (function () {
     return voiceClips.get(name);
   }
 
-  // The voice playing is faded out from `at` (on the audio clock).
+  // Everything said and not yet over is faded out from `at` (on the audio
+  // clock), and what is still being decoded is dropped.
   function stopVoice(at) {
-    if (!voiceSource) return;
+    voiceGeneration++;
+    voiceChain = Promise.resolve();
+    voiceEnd = 0;
+    if (voiceSources.length === 0) return;
     const when = Math.max(at, audio.currentTime);
-    voiceGain.gain.setValueAtTime(VOICE_VOLUME, when);
-    voiceGain.gain.linearRampToValueAtTime(0, when + VOICE_FADE_S);
-    voiceSource.stop(when + VOICE_FADE_S);
-    voiceSource = null;
+    for (const { source, level } of voiceSources) {
+      level.gain.setValueAtTime(VOICE_VOLUME, when);
+      level.gain.linearRampToValueAtTime(0, when + VOICE_FADE_S);
+      try { source.stop(when + VOICE_FADE_S); } catch (e) { /* not started yet */ }
+    }
+    voiceSources = [];
     voicePlaying = false;
   }
 
-  function say(name, text) {
-    const entry = { name: name, text: text, played: false };
+  // `follows`: asked for with no key taken since the last one (activity 4's
+  // sentence, then its question): it waits its turn instead of replacing.
+  function say(name, text, follows) {
+    const entry = { name: name, text: text, follows: follows, played: false };
     shown.said.push(entry);
-    // The live region speaks a change only: the same words again are put
-    // back after it is emptied.
+    // The live region speaks a change only: emptied first, so that the same
+    // words again are read again; what follows is added to what is there.
+    const before = follows ? said.textContent : '';
     said.textContent = '';
-    setTimeout(function () { said.textContent = text; }, 30);
+    setTimeout(function () { said.textContent = before ? `${before} ${text}` : text; }, 30);
     if (!voiceOn || !audio || !shown.soundOn) return;
-    stopVoice(audio.currentTime);
-    const asked = shown.said.length;
-    clip(name).then(function (buffer) {
-      // Something newer was said, the sound was switched off, or a note
-      // came meanwhile: this one is no longer wanted.
-      if (shown.said.length !== asked || !voiceOn || !shown.soundOn || !audioUsable()) return;
-      const start = Math.max(audio.currentTime + SCHEDULE_MARGIN_S, audioNext);
-      voiceSource = audio.createBufferSource();
-      voiceSource.buffer = buffer;
-      voiceGain = audio.createGain();
-      voiceGain.gain.value = VOICE_VOLUME;
-      voiceSource.connect(voiceGain).connect(audio.destination);
-      const source = voiceSource;
-      source.onended = function () { if (voiceSource === source) { voiceSource = null; voicePlaying = false; } };
+    if (!follows) stopVoice(audio.currentTime);
+    const generation = voiceGeneration;
+    const decoded = clip(name);
+    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
+      // Cut meanwhile (a newer utterance, a note, the sound switched off).
+      if (generation !== voiceGeneration || !voiceOn || !shown.soundOn || !audioUsable()) return;
+      const start = Math.max(audio.currentTime + SCHEDULE_MARGIN_S, audioNext, voiceEnd);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      const level = audio.createGain();
+      level.gain.value = VOICE_VOLUME;
+      source.connect(level).connect(audio.destination);
+      const playing = { source: source, level: level };
+      voiceSources.push(playing);
+      source.onended = function () {
+        voiceSources = voiceSources.filter(function (p) { return p !== playing; });
+        voicePlaying = voiceSources.length > 0;
+      };
       source.start(start);
+      voiceEnd = start + buffer.duration;
       voicePlaying = true;
       entry.played = true;
     }).catch(function () {});

@@ -77,6 +77,17 @@ function headless(keys, { shots = false, machine = null } = {}) {
   return { dir, tones, report };
 }
 
+// The names of the utterances in speech.txt of a headless run with the voice,
+// or null when this build's program has no voice.
+function headlessSpeech(keys) {
+  const dir = path.join(outDir, `headless-${runCount++}`);
+  const run = spawnSync(wordpal, ['--headless', '--voice', '--clock', CLOCK, '--script', '-', '--out', dir],
+                        { input: keys.join('\n') + '\n' });
+  const file = path.join(dir, 'speech.txt');
+  if (run.status === 2 || !fs.existsSync(file)) return null;
+  return fs.readFileSync(file, 'utf8').split('\n').filter(Boolean).map((line) => line.split(' ')[1]);
+}
+
 // Would Enter at this point answer right? A right answer plays the reward's
 // tune, a wrong one a short buzz.
 const toneCounts = new Map();
@@ -175,6 +186,10 @@ async function sessionMatchesHeadless(browser, url) {
   if (expected.report.ended !== 'exit-entry') problems.push(`headless run ended ${expected.report.ended}`);
 
   const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}`);
+  // With the voice on where the build has a voice bank: it changes nothing
+  // the program does.
+  const withVoice = fs.existsSync(path.join(site, 'voice.pack'));
+  if (withVoice) await page.getByRole('button', { name: 'Voice', exact: true }).click();
   await page.getByRole('button', { name: 'Play' }).click();
   // Activities 1 and 2 by the keyboard, 3 and 4 and the way out by the buttons.
   const firstByButton = keys.indexOf('enter', keys.indexOf('alt-r') + 2);
@@ -208,12 +223,24 @@ async function sessionMatchesHeadless(browser, url) {
       break;
     }
   }
+  // What the program said, in order, as the headless host's speech.txt has
+  // it (where this build's program speaks).
+  const speech = headlessSpeech(keys);
+  if (speech !== null) {
+    const said = await state(page, () => window.wordpal.said.map((u) => u.name));
+    if (said.join(' ') !== speech.join(' ')) {
+      problems.push(`said ${said.length} utterances, headless ${speech.length}: ` +
+                    `first difference at ${said.findIndex((n, i) => n !== speech[i])}`);
+    }
+    if (said.length === 0) problems.push('nothing was said');
+  }
   const ended = await state(page, () => window.wordpal.ended) || { status: 'none' };
   if (ended.status !== 0) problems.push(`ended with status ${ended.status}`);
   if (!(await page.getByRole('button', { name: 'Play again' }).isVisible())) problems.push('no "Play again"');
   problems.push(...errors);
+  const voiced = withVoice ? await state(page, () => window.wordpal.said.filter((u) => u.played).length) : 0;
   check(`a session of ${keys.length} keys (keyboard and buttons) gives the headless host's ` +
-        `${moments} screens and ${notes.length} notes`, problems);
+        `${moments} screens and ${notes.length} notes` + (withVoice ? `, voice on (${voiced} clips played)` : ''), problems);
   return context;  // visited once: the offline case goes on from here
 }
 
@@ -702,6 +729,11 @@ async function voiceAndLiveRegion(browser) {
   const played = await state(page, () => window.wordpal.said.slice(-2).map((s) => s.played));
   if (played.join() !== 'false,true') problems.push(`played: ${played.join()} (the older should give way)`);
   if ((await region()) !== 'candle') problems.push(`the live region says ${JSON.stringify(await region())}`);
+  // One that follows (no key since) waits its turn.
+  await page.evaluate(() => { WordPalPage.say('menu-1', 'Show Picture and Word', false); WordPalPage.say('word-candle', 'candle', true); });
+  await waitFor(page, () => window.wordpal.said.slice(-2).every((s) => s.played), 3000)
+    .catch(() => problems.push('of two that follow one another, not both were played'));
+  if ((await region()) !== 'Show Picture and Word candle') problems.push(`the live region says ${JSON.stringify(await region())}`);
   // A note of the speaker cuts it.
   await page.evaluate(() => { WordPalPage.tone(0, 1193, 5); });
   await page.waitForTimeout(100);

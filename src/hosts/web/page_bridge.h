@@ -44,8 +44,10 @@ void wp_ended(int status, const char* text);
 // start screen.
 void wp_refused(const char* message);
 // The program would say `text` now (clip `name` of the voice bank): the page
-// shows it to a screen reader and, with its Voice on, plays the clip.
-void wp_say(const char* name, const char* text);
+// shows it to a screen reader and, with its Voice on, plays the clip. It
+// `follows` (1) the one before when no key was given since, and then waits
+// its turn; else (0) it replaces whatever is playing.
+void wp_say(const char* name, const char* text, int follows);
 // The program's own sound switch now stands at `on`: the Sound button shows it.
 void wp_sound_switched(int on);
 }

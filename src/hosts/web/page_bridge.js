@@ -45,8 +45,8 @@ mergeInto(LibraryManager.library, {
   wp_refused: function (message) {
     WordPalPage.refused(UTF8ToString(message));
   },
-  wp_say: function (name, text) {
-    WordPalPage.say(UTF8ToString(name), UTF8ToString(text));
+  wp_say: function (name, text, follows) {
+    WordPalPage.say(UTF8ToString(name), UTF8ToString(text), follows !== 0);
   },
   wp_sound_switched: function (on) {
     WordPalPage.soundSwitched(on !== 0);

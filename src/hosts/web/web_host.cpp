@@ -110,6 +110,7 @@ void WebHost::take_keys() {
 
 void WebHost::hand_over(const Given& key) {
   wp_key_given(key.code.c_str());
+  key_given_since_said_ = true;
   keyboard_->push(key.stroke);  // a full ring drops it, as the BIOS does
 }
 
@@ -164,7 +165,8 @@ void WebHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
 }
 
 void WebHost::say(std::string_view name, std::string_view text) {
-  wp_say(std::string(name).c_str(), std::string(text).c_str());
+  wp_say(std::string(name).c_str(), std::string(text).c_str(), key_given_since_said_ ? 0 : 1);
+  key_given_since_said_ = false;
 }
 
 void WebHost::sound_switched(bool on) { wp_sound_switched(on ? 1 : 0); }

@@ -68,6 +68,9 @@ class WebHost final : public Host {
   };
   std::deque<Given> given_;
   void hand_over(const Given& key);
+  // A key went to the program since the last utterance (or none was said):
+  // the next one replaces, rather than follows.
+  bool key_given_since_said_ = true;
   int64_t spent_us_ = 0;
   host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;
