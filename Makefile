@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` builds everything and starts WordPal,
 # `make test` builds everything and runs the tests. Both install the Debian
 # packages the build needs first, when any is missing.
+# CMakePresets.json names the same builds for IDEs (plain, sanitize, fuzz,
+# release, package, web): a change to a build's options here goes there too.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
@@ -11,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web build web serve run demo test check test-sanitize fuzz fuzz-ci bench install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy install package clean
 
 all: build
 
@@ -27,6 +29,8 @@ deps-package:
 	@bash scripts/install-deps.sh build package
 deps-web:
 	@bash scripts/install-deps.sh build web
+deps-style:
+	@bash scripts/install-deps.sh build style
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -112,6 +116,12 @@ fuzz-ci: fuzz
 
 bench: build
 	$(BUILD)/wordpal_bench
+
+# The naming rule of .clang-tidy over every file the build compiles (about a
+# minute on 4 cores; not part of CI). The build's compile_commands.json says
+# how each file is compiled. A name against the rule fails it.
+tidy: build deps-style
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
 
 # `make install` builds a Release tree of its own and installs it under
 # PREFIX (and DESTDIR); it installs no Debian packages, so `sudo make install`

@@ -19,6 +19,7 @@
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
+#   style  the formatter and the naming check (`make tidy`)
 #
 # With no group it installs `build`. Safe to run again: it installs only what
 # is missing. Not root: prints the one command to run, and stops.
@@ -32,6 +33,7 @@ declare -A groups=(
   [voice]="festival festvox-us-slt-hts vorbis-tools"
   [web]="emscripten"
   [webtest]="chromium nodejs"
+  [style]="clang-format clang-tidy"
 )
 
 wanted=("$@")

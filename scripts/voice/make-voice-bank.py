@@ -2,7 +2,7 @@
 """Makes WordPal's voice bank, data/voice: one Ogg Vorbis clip per utterance
 and manifest.txt, from the program's own texts.
 
-    scripts/voice/make-voice-bank.py BUILD_DIR [--out data/voice]
+    scripts/voice/make-voice-bank.py BUILD_DIR [--out data/voice] [--cache DIR]
 
 BUILD_DIR holds a build's wordpal_voice_texts, which prints the texts and the
 intro jingle from the program's tables. Needs Debian's festival,
@@ -34,7 +34,8 @@ RATE = 16000
 SPEED = 0.9
 # Each Vorbis file carries its own setup header (about 3.4 KB of codebooks,
 # 690 KB over the bank) whatever the quality. Below 2 the words blur: of the
-# fifty, the recogniser of tests/voice hears 43 at -1 and 0, 48 at 1, 49 at 2.
+# fifty words as festival says them, the recogniser of tests/voice hears 43
+# at -1 and at 0, 48 at 1, 49 at 2.
 VORBIS_QUALITY = "2"
 # The desktop's square wave swings to a quarter of full scale.
 JINGLE_AMPLITUDE = 0.25

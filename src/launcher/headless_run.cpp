@@ -10,6 +10,8 @@ namespace wordpal {
 HeadlessResult run_headless(const HeadlessOptions& options) {
   HeadlessHost host(parse_script(options.script), options.clock_us);
   if (options.on_shot) host.set_shot_sink(options.on_shot);
+  if (options.on_trace) host.set_trace_sink(options.on_trace);
+  if (options.on_tone) host.set_tone_sink(options.on_tone);
   if (options.voice) {
     host.enable_voice([bank = options.voice](std::string_view name) { return bank->length_us(name); });
   }
@@ -66,22 +68,48 @@ void write_shot(const HeadlessShot& shot, OutputFolder& folder) {
   folder.write(shot.name + ".bin", shot.memory);
 }
 
-void write_run_files(const HeadlessResult& result, OutputFolder& folder) {
+std::string tones_file_line(uint16_t frequency, uint16_t units) {
+  return std::to_string(frequency) + " " + std::to_string(units) + "\n";
+}
+
+std::string trace_file_line(int64_t at_us, const std::string& line) {
+  return clock_text(at_us) + " " + line + "\n";
+}
+
+StreamedRunFiles::StreamedRunFiles(OutputFolder& folder)
+    : tones_(folder, "tones.txt"), trace_(folder, "trace.txt") {}
+
+void StreamedRunFiles::attach(HeadlessOptions& options) {
+  options.on_tone = [this](uint16_t frequency, uint16_t units) {
+    tones_.append(tones_file_line(frequency, units));
+  };
+  options.on_trace = [this](int64_t at_us, const std::string& line) {
+    trace_.append(trace_file_line(at_us, line));
+  };
+}
+
+void StreamedRunFiles::finish() {
+  tones_.finish();
+  trace_.finish();
+}
+
+void write_run_files(const HeadlessResult& result, OutputFolder& folder, StreamedRunFiles* streamed) {
   for (const HeadlessShot& shot : result.shots) write_shot(shot, folder);
   write_shot(result.final_screen, folder);
 
-  std::string tones;
-  for (const auto& [frequency, units] : result.tones) {
-    tones += std::to_string(frequency) + " " + std::to_string(units) + "\n";
-  }
-  folder.write("tones.txt", tones);
+  if (streamed) {
+    streamed->finish();
+  } else {
+    std::string tones;
+    for (const auto& [frequency, units] : result.tones) tones += tones_file_line(frequency, units);
+    folder.write("tones.txt", tones);
 
-  std::string trace;
-  for (std::size_t i = 0; i < result.trace.size(); ++i) {
-    const int64_t at = i < result.trace_us.size() ? result.trace_us[i] : 0;
-    trace += clock_text(at) + " " + result.trace[i] + "\n";
+    std::string trace;
+    for (std::size_t i = 0; i < result.trace.size(); ++i) {
+      trace += trace_file_line(i < result.trace_us.size() ? result.trace_us[i] : 0, result.trace[i]);
+    }
+    folder.write("trace.txt", trace);
   }
-  folder.write("trace.txt", trace);
 
   if (result.voice) {
     std::string speech;

@@ -36,6 +36,10 @@ struct HeadlessOptions {
   // Where shots and dumps go as they are taken; without one they are kept
   // in HeadlessResult::shots.
   ShotSink on_shot;
+  // Where trace lines and tones go as they are made (see StreamedRunFiles);
+  // without them they are kept in HeadlessResult::trace and ::tones.
+  TraceSink on_trace;
+  ToneSink on_tone;
   // With one, the run keeps a log of what it says (speech.txt), each clip
   // timed by this bank.
   std::shared_ptr<const host_common::VoiceBank> voice;
@@ -45,10 +49,12 @@ struct HeadlessResult {
   // How the run ended; HostEnded means the script ran out at a key wait.
   RunEnding ended = RunEnding::HostEnded;
   int exit_status = 0;  // the program's (0), or kScriptEndedStatus when the script ran out
-  // Every tone in the order played: frequency as asked, duration units.
+  // Every tone in the order played: frequency as asked, duration units
+  // (none given to on_tone).
   std::vector<std::pair<uint16_t, uint16_t>> tones;
   // One line per trace event (format in headless_host.h), and the virtual
-  // time of day in microseconds at which each happened.
+  // time of day in microseconds at which each happened (none given to
+  // on_trace).
   std::vector<std::string> trace;
   std::vector<int64_t> trace_us;
   std::vector<HeadlessShot> shots;  // every shot and dump, in order (none given to on_shot)
@@ -76,9 +82,36 @@ HeadlessResult run_headless(const HeadlessOptions& options);
 // OutputError naming the file that could not be written.
 void write_headless_output(const HeadlessResult& result, const std::filesystem::path& dir);
 
+// tones.txt and trace.txt written while the run makes them, so that a
+// script of any length costs the same memory: attach() points a run's
+// on_tone and on_trace here, and write_run_files puts both files in place
+// once the run is over. Until then they grow under temporary names (see
+// OutputStream); dropped unfinished, they are removed.
+class StreamedRunFiles {
+ public:
+  // Opens both files. Throws OutputError.
+  explicit StreamedRunFiles(OutputFolder& folder);
+  // Sets options.on_tone and options.on_trace; this object must outlive the
+  // run.
+  void attach(HeadlessOptions& options);
+  // Gives both files their names. Throws OutputError.
+  void finish();
+
+ private:
+  OutputStream tones_;
+  OutputStream trace_;
+};
+
 // The same into a folder already open, where shots may have been written
-// already (write_shot, from HeadlessOptions::on_shot).
-void write_run_files(const HeadlessResult& result, OutputFolder& folder);
+// already (write_shot, from HeadlessOptions::on_shot), and tones.txt and
+// trace.txt too when `streamed` holds them.
+void write_run_files(const HeadlessResult& result, OutputFolder& folder,
+                     StreamedRunFiles* streamed = nullptr);
+
+// One line of tones.txt, "FREQ UNITS\n", and of trace.txt,
+// "HH:MM:SS.uuuuuu EVENT\n": the same whether streamed or written whole.
+std::string tones_file_line(uint16_t frequency, uint16_t units);
+std::string trace_file_line(int64_t at_us, const std::string& line);
 
 // NAME.png and NAME.bin of one shot or dump.
 void write_shot(const HeadlessShot& shot, OutputFolder& folder);

@@ -107,10 +107,13 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
     run.voice = load_voice_bank(options.voice_dir, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
   }
-  // Shots go out as they are taken, not held until the end.
+  // Shots, tones and trace lines go out as they are made, not held until
+  // the end: memory stays flat for a script of any length.
   run.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, *folder); };
+  StreamedRunFiles streamed(*folder);
+  streamed.attach(run);
   const HeadlessResult result = run_headless(run);
-  write_run_files(result, *folder);
+  write_run_files(result, *folder, &streamed);
 
   if (result.ended == RunEnding::HostEnded) {
     std::fprintf(stderr,

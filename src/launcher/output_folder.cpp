@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace wordpal {
@@ -97,37 +98,97 @@ void OutputFolder::remove_earlier_output() {
   }
 }
 
-void OutputFolder::write(const std::string& name, std::span<const uint8_t> bytes) {
-  const std::string where = (dir_ / name).string();
-  const std::string temporary = temporary_name();
-  // Made afresh and exclusively: a link or file already at that name makes
-  // this fail rather than be followed or shared.
-  const int file =
-      openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (file < 0) throw OutputError("cannot write " + where + ": " + reason(errno));
-  int error = 0;
+namespace {
+
+// Writes all of `bytes` to `file`; the errno on failure.
+int write_all(int file, std::span<const uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < bytes.size() && error == 0) {
+  while (done < bytes.size()) {
     const ssize_t n = ::write(file, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno != EINTR) {
-      error = errno;
+      return errno;
     } else if (n == 0) {
-      error = EIO;
+      return EIO;
     }
   }
+  return 0;
+}
+
+}  // namespace
+
+int OutputFolder::open_temporary(const std::string& name, std::string& temporary) {
+  temporary = temporary_name();
+  // Made afresh and exclusively: a link or file already at that name makes
+  // this fail rather than be followed or shared.
+  const int file =
+      openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (file < 0) throw OutputError("cannot write " + (dir_ / name).string() + ": " + reason(errno));
+  return file;
+}
+
+void OutputFolder::put_in_place(int file, const std::string& temporary, const std::string& name,
+                                int error) {
   // A full disk may show only now, on a file system that writes late.
   if (close(file) != 0 && error == 0) error = errno;
   if (error == 0 && renameat(fd_, temporary.c_str(), fd_, name.c_str()) != 0) error = errno;
   if (error != 0) {
     unlinkat(fd_, temporary.c_str(), 0);
-    throw OutputError("cannot write " + where + ": " + reason(error));
+    throw OutputError("cannot write " + (dir_ / name).string() + ": " + reason(error));
   }
+}
+
+void OutputFolder::write(const std::string& name, std::span<const uint8_t> bytes) {
+  std::string temporary;
+  const int file = open_temporary(name, temporary);
+  put_in_place(file, temporary, name, write_all(file, bytes));
 }
 
 void OutputFolder::write(const std::string& name, std::string_view text) {
   write(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+namespace {
+
+// Large enough that a long trace costs few writes, small beside any screen.
+constexpr std::size_t kStreamBufferBytes = 64 * 1024;
+
+}  // namespace
+
+OutputStream::OutputStream(OutputFolder& folder, std::string name)
+    : folder_(folder), name_(std::move(name)) {
+  fd_ = folder_.open_temporary(name_, temporary_);
+  buffer_.reserve(kStreamBufferBytes);
+}
+
+OutputStream::~OutputStream() {
+  if (fd_ < 0) return;
+  close(fd_);
+  unlinkat(folder_.fd_, temporary_.c_str(), 0);
+}
+
+int OutputStream::flush() {
+  const int error =
+      write_all(fd_, std::span(reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()));
+  buffer_.clear();
+  return error;
+}
+
+void OutputStream::append(std::string_view text) {
+  if (fd_ < 0) throw OutputError("cannot write " + (folder_.path() / name_).string() + ": already finished");
+  buffer_.append(text);
+  if (buffer_.size() < kStreamBufferBytes) return;
+  if (const int error = flush(); error != 0) {
+    throw OutputError("cannot write " + (folder_.path() / name_).string() + ": " + reason(error));
+  }
+}
+
+void OutputStream::finish() {
+  if (fd_ < 0) return;
+  const int error = flush();
+  const int file = std::exchange(fd_, -1);
+  folder_.put_in_place(file, temporary_, name_, error);
 }
 
 }  // namespace wordpal

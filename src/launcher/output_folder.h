@@ -10,6 +10,10 @@
 //     the name is replaced, not followed);
 //   - the caller writes report.json last, so a report is there only when
 //     every other file is.
+// A file made as the run goes (OutputStream) keeps the same promise: it
+// grows under its temporary name and takes its own name only when finished,
+// so a run killed part way leaves a hidden temporary file beside what was
+// complete, and the next run into the folder removes it.
 
 #include <cstdint>
 #include <filesystem>
@@ -49,12 +53,48 @@ class OutputFolder {
   void write(const std::string& name, std::string_view text);
 
  private:
+  friend class OutputStream;
+  // A new file under a fresh temporary name, made exclusively, no link
+  // followed: its descriptor, and its name in `temporary`.
+  int open_temporary(const std::string& name, std::string& temporary);
+  // Closes `file` and renames `temporary` to `name`, after `error` (an errno
+  // from writing it, or 0); on any failure the temporary file is removed and
+  // OutputError thrown.
+  void put_in_place(int file, const std::string& temporary, const std::string& name, int error);
   std::string temporary_name();
   void remove_earlier_output();
 
   std::filesystem::path dir_;
   int fd_ = -1;  // the folder itself; every name is taken relative to it
   unsigned next_temporary_ = 0;
+};
+
+// One file of an OutputFolder written bit by bit as a run makes it (the
+// trace of a long script), so that it is never held whole in memory.
+class OutputStream {
+ public:
+  // Opens the file under a temporary name. Throws OutputError.
+  OutputStream(OutputFolder& folder, std::string name);
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+  // Unfinished, the temporary file is removed: nothing of it stays.
+  ~OutputStream();
+
+  // Adds `text` to the file (buffered). Throws OutputError.
+  void append(std::string_view text);
+  // Writes what is buffered and gives the file its own name. Throws
+  // OutputError; the file is removed then.
+  void finish();
+
+ private:
+  // Writes the buffer out; the errno on failure.
+  int flush();
+
+  OutputFolder& folder_;
+  std::string name_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::string buffer_;
 };
 
 }  // namespace wordpal

@@ -125,21 +125,21 @@ class DirectoryDisk final : public Disk {
 
   // From the listing itself where the file system tells it, else a look.
   static std::filesystem::file_type type_of(const dirent& entry, const std::filesystem::path& path) {
-    using type = std::filesystem::file_type;
+    using Type = std::filesystem::file_type;
     switch (entry.d_type) {
       case DT_REG:
-        return type::regular;
+        return Type::regular;
       case DT_LNK:
-        return type::symlink;
+        return Type::symlink;
       case DT_DIR:
-        return type::directory;
+        return Type::directory;
       case DT_UNKNOWN: {
         std::error_code error;
         const auto status = std::filesystem::symlink_status(path, error);
-        return error ? type::unknown : status.type();
+        return error ? Type::unknown : status.type();
       }
       default:
-        return type::unknown;  // a FIFO, a socket, a device
+        return Type::unknown;  // a FIFO, a socket, a device
     }
   }
 

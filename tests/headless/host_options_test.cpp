@@ -1,12 +1,20 @@
 // The wordpal binary's command line, parsed in process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "data_folder.h"
 #include "host_options.h"
+#include "word_list.h"
 
 namespace wordpal {
 namespace {
@@ -141,6 +149,105 @@ TEST(DataDirectory, TheFolderBesideTheExecutableThenTheInstalledOne) {
   EXPECT_EQ(installed_data_dir(bin), share.lexically_normal());
   std::ofstream(bin / "data" / "arrow.pic") << "x";
   EXPECT_EQ(installed_data_dir(bin), (bin / "data").lexically_normal());
+}
+
+// The picture disk's files a folder is made of: all 55 but `leave_out`.
+void fill_picture_folder(const fs::path& dir, const std::vector<std::string>& leave_out = {}) {
+  std::vector<std::string> names = {"LOGO.DAT", "ARROW.PIC", "SALIDA.PIC", "TITLE.PIC", "WORDPAL"};
+  for (const char* word : word_names) names.push_back(std::string(word).substr(0, 8));
+  fs::create_directories(dir);
+  for (const std::string& name : names) {
+    if (std::find(leave_out.begin(), leave_out.end(), name) == leave_out.end()) std::ofstream(dir / name) << "x";
+  }
+}
+
+// What an installed program (in bin/) or a lone copy finds, and the one line
+// it says about a folder that is gone, spoilt or incomplete.
+TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
+  const fs::path root = (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "folders").lexically_normal();
+  const fs::path bin = root / "bin", elsewhere = root / "elsewhere";
+  const fs::path share = root / "share" / "wordpal" / "data";
+  const std::string built_in = "; using the pictures built into the program";
+  const std::string none = "; running without pictures";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::path exe_dir;
+    bool has_built_in;
+    std::optional<fs::path> dir;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"installed, whole", [&] { fill_picture_folder(share); }, bin, false, share, ""},
+      {"installed, folder gone", [] {}, bin, true, std::nullopt,
+       "picture folder " + share.string() + ": No such file or directory" + built_in},
+      {"installed without built-in pictures, folder gone", [] {}, bin, false, std::nullopt,
+       "picture folder " + share.string() + ": No such file or directory" + none},
+      // Any file of the disk marks the folder, not the arrow alone.
+      {"installed, the arrow gone", [&] { fill_picture_folder(share, {"ARROW.PIC"}); }, bin, true, share,
+       "picture folder " + share.string() + ": ARROW.PIC is missing"},
+      {"installed, all but the cat gone",
+       [&] {
+         fs::create_directories(share);
+         std::ofstream(share / "cat") << "x";
+       },
+       bin, false, share,
+       "picture folder " + share.string() +
+           ": 54 of its 55 files are missing: LOGO.DAT, ARROW.PIC, SALIDA.PIC, TITLE.PIC, WORDPAL, ..."},
+      {"installed, an empty folder", [&] { fs::create_directories(share); }, bin, true, std::nullopt,
+       "picture folder " + share.string() + ": none of the picture files is there" + built_in},
+      {"installed, a file in the folder's place",
+       [&] {
+         fs::create_directories(share.parent_path());
+         std::ofstream(share) << "x";
+       },
+       bin, false, std::nullopt, "picture folder " + share.string() + ": not a folder" + none},
+      // A lone copy with its pictures built in needs no folder.
+      {"lone copy", [] {}, elsewhere, true, std::nullopt, ""},
+      {"lone copy without built-in pictures", [] {}, elsewhere, false, std::nullopt,
+       "picture folder " + (elsewhere / "data").string() + ": No such file or directory" + none},
+      {"build tree before its pictures are built", [&] { fs::create_directories(elsewhere / "data"); },
+       elsewhere, true, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(bin);
+    fs::create_directories(elsewhere);
+    c.make();
+    const PictureFolderSearch found = find_picture_folder(c.exe_dir, c.has_built_in);
+    EXPECT_EQ(found.dir, c.dir);
+    EXPECT_EQ(found.problem, c.problem);
+  }
+}
+
+// A folder that cannot be read is named with the reason; the check runs as
+// a user who is not root, since root reads every folder.
+TEST(DataDirectory, AnUnreadableFolderIsNamed) {
+  const fs::path root = (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "unreadable").lexically_normal();
+  fs::remove_all(root);
+  const fs::path share = root / "share" / "wordpal" / "data";
+  fill_picture_folder(share);
+  fs::create_directories(root / "bin");
+  ASSERT_EQ(::chmod(share.c_str(), 0), 0);
+  const auto check = [&] {
+    const PictureFolderSearch found = find_picture_folder(root / "bin", false);
+    const std::string want = "picture folder " + share.string() + ": Permission denied; running without pictures";
+    if (found.dir || found.problem != want) std::fprintf(stderr, "%s\n", found.problem.c_str());
+    return !found.dir && found.problem == want;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(check());
+  } else {
+    EXPECT_EXIT(
+        {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+          std::_Exit(check() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+  ::chmod(share.c_str(), 0755);
+  fs::remove_all(root);
 }
 
 TEST(DataDirectory, TheExecutableIsFoundThroughProc) {

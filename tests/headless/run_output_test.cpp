@@ -1,11 +1,14 @@
 // What a scripted run leaves in its output folder, and the trace's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "disk.h"
 #include "headless_run.h"
+#include "kit/pictures.h"
 #include "text_screen.h"
 #include "video.h"
 
@@ -108,6 +111,85 @@ TEST(RunOutput, AFolderThatCannotBeMadeIsAnError) {
   fs::create_directories(dir);
   std::ofstream(dir / "file") << "x";
   EXPECT_THROW(write_headless_output(sample_result(), dir / "file" / "out"), std::runtime_error);
+}
+
+// The fixture pictures as a drive held in memory.
+std::shared_ptr<pc::Disk> fixture_drive() {
+  static const std::vector<test::NamedFile> files = test::fixture_pictures();
+  std::vector<pc::MemoryFile> disk;
+  for (const auto& [name, bytes] : files) disk.push_back({name, bytes});
+  return pc::memory_disk(std::move(disk));
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// `wordpal --headless` streams tones.txt and trace.txt as the run goes; the
+// files must be byte for byte those of a run held in memory, which the
+// golden files are checked against.
+TEST(StreamedRunFiles, HoldTheSameBytesAsARunKeptInMemory) {
+  HeadlessOptions options;
+  options.script = "space space enter enter space enter space enter x x esc shot menu space space enter";
+  options.drive_c = fixture_drive();
+  const fs::path kept = fresh_dir("kept");
+  write_headless_output(run_headless(options), kept);
+
+  const fs::path streamed_dir = fresh_dir("streamed");
+  OutputFolder folder(streamed_dir);
+  StreamedRunFiles streamed(folder);
+  streamed.attach(options);
+  // While the run lasts, neither file has its name: only a finished file does.
+  std::size_t lines = 0;
+  const TraceSink to_file = options.on_trace;
+  options.on_trace = [&](int64_t at_us, const std::string& line) {
+    if (lines++ == 50) {
+      EXPECT_FALSE(fs::exists(streamed_dir / "trace.txt"));
+      EXPECT_FALSE(fs::exists(streamed_dir / "tones.txt"));
+    }
+    to_file(at_us, line);
+  };
+  options.on_shot = [&folder](const HeadlessShot& shot) { write_shot(shot, folder); };
+  const HeadlessResult result = run_headless(options);
+  EXPECT_TRUE(result.trace.empty());
+  EXPECT_TRUE(result.trace_us.empty());
+  EXPECT_TRUE(result.tones.empty());
+  EXPECT_GT(lines, 50u);
+  write_run_files(result, folder, &streamed);
+
+  EXPECT_EQ(names_in(streamed_dir), names_in(kept));
+  for (const std::string& name : names_in(kept)) {
+    EXPECT_EQ(read_all(streamed_dir / name), read_all(kept / name)) << name;
+  }
+  EXPECT_NE(read_all(kept / "tones.txt").find("\n"), std::string::npos);
+}
+
+// A file written bit by bit is under a hidden temporary name until it is
+// finished; one dropped unfinished (the run failed) leaves nothing.
+TEST(OutputStream, OnlyAFinishedFileTakesItsName) {
+  const fs::path dir = fresh_dir("stream");
+  OutputFolder folder(dir);
+  const std::string chunk(1000, 'x');
+  {
+    OutputStream dropped(folder, "trace.txt");
+    for (int i = 0; i < 200; ++i) dropped.append(chunk);
+    const std::vector<std::string> names = names_in(dir);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].starts_with(".wordpal-") && names[0].ends_with(".tmp")) << names[0];
+    // Written out as it goes, not held: all but the last part is on disk.
+    EXPECT_GT(fs::file_size(dir / names[0]), 200'000u - 64 * 1024);
+  }
+  EXPECT_TRUE(names_in(dir).empty());
+
+  OutputStream kept(folder, "trace.txt");
+  for (int i = 0; i < 200; ++i) kept.append(chunk);
+  kept.append("end\n");
+  kept.finish();
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"trace.txt"});
+  EXPECT_EQ(read_all(dir / "trace.txt").size(), 200'004u);
 }
 
 TEST(TextScreen, RowsTrimmedAndTrailingBlankRowsLeftOut) {

@@ -74,6 +74,39 @@ if cmp -s "$tmp/changed-run/menu.bin" "$tmp/original-run/menu.bin"; then
   fail "the replacement picture looks like the original: the check proves nothing"
 fi
 
+# A picture folder that is incomplete or gone is named in one line, and the
+# program still runs: without the arrow the folder is still the picture disk
+# (any of its files marks it), and without the folder the program uses its
+# built-in pictures, or none.
+data="$root/share/wordpal/data"
+picture_run() {  # OUT: a scripted run of the installed program from elsewhere; its stderr in OUT.err
+  local status=0
+  (cd "$tmp/elsewhere" && printf 'space\nshot menu\n' |
+    "$root/bin/wordpal" --headless --script - --out "$1" 2> "$1.err") || status=$?
+  [ "$status" -eq 3 ] || fail "the installed program ended with status $status, not 3, in $1"
+}
+stderr_is() {  # FILE EXPECTED-FIRST-LINE: the line, then the script's end, and nothing else
+  local want
+  want=$(printf '%s\nwordpal: the script ran out while the program waited for a key (exit status 3)' "$2")
+  [ "$(cat "$1")" = "$want" ] || { cat "$1" >&2; fail "standard error is not: $2"; }
+}
+rm "$data/ARROW.PIC"
+picture_run "$tmp/no-arrow-run"
+stderr_is "$tmp/no-arrow-run.err" "wordpal: picture folder $data: ARROW.PIC is missing"
+# (The logo is read before the arrow; once the arrow is missing the drive
+# search moves on to A: and B:, as on a floppy-disk PC.)
+grep -q ' open logo.dat C found$' "$tmp/no-arrow-run/trace.txt" ||
+  fail "without its arrow the installed folder was not used"
+mv "$data" "$tmp/data-away"
+picture_run "$tmp/no-folder-run"
+if grep -q '^WORDPAL_EMBED_PICTURES:BOOL=ON$' "$build/CMakeCache.txt"; then
+  fallback="using the pictures built into the program"
+else
+  fallback="running without pictures"
+fi
+stderr_is "$tmp/no-folder-run.err" "wordpal: picture folder $data: No such file or directory; $fallback"
+mv "$tmp/data-away" "$data"
+
 # The menu entry and the metadata validate.
 desktop-file-validate "$root/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" > "$tmp/appstream.log" 2>&1 ||

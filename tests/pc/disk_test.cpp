@@ -53,25 +53,25 @@ std::string read_all(DiskFile& file) {
 class DirectoryDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
+    root_ = std::filesystem::temp_directory_path() /
            ("wordpal-disk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "drive");
-    drive = root / "drive";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "drive");
+    drive_ = root_ / "drive";
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
   void put(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::filesystem::path root, drive;
+  std::filesystem::path root_, drive_;
 };
 
 TEST_F(DirectoryDisk, FindsFilesByTheirDosNameInAnyCase) {
-  put(drive / "FlashLig", "torch");
-  put(drive / "arrow.pic", "arrow bytes");
-  put(drive / "TV", "");
-  const auto disk = directory_disk(drive);
+  put(drive_ / "FlashLig", "torch");
+  put(drive_ / "arrow.pic", "arrow bytes");
+  put(drive_ / "TV", "");
+  const auto disk = directory_disk(drive_);
   auto file = disk->open(*dos_file_name("flashlight"));
   ASSERT_TRUE(file);
   EXPECT_EQ(read_all(*file), "torch");
@@ -86,19 +86,19 @@ TEST_F(DirectoryDisk, FindsFilesByTheirDosNameInAnyCase) {
 }
 
 TEST_F(DirectoryDisk, AHostFileWithALongNameIsNotADosFile) {
-  put(drive / "flashlight", "long name");
-  put(drive / "arrow.pict", "long extension");
-  const auto disk = directory_disk(drive);
+  put(drive_ / "flashlight", "long name");
+  put(drive_ / "arrow.pict", "long extension");
+  const auto disk = directory_disk(drive_);
   EXPECT_FALSE(disk->open("FLASHLIG"));
   EXPECT_FALSE(disk->open("ARROW.PIC"));
 }
 
 TEST_F(DirectoryDisk, SeesOnlyRegularFilesInsideTheDirectory) {
-  std::filesystem::create_directory(drive / "PICS");
-  put(drive / "PICS" / "ARROW.PIC", "inside a subdirectory");
-  put(root / "SECRET", "outside the drive");
-  std::filesystem::create_symlink(root / "SECRET", drive / "LINK");
-  const auto disk = directory_disk(drive);
+  std::filesystem::create_directory(drive_ / "PICS");
+  put(drive_ / "PICS" / "ARROW.PIC", "inside a subdirectory");
+  put(root_ / "SECRET", "outside the drive");
+  std::filesystem::create_symlink(root_ / "SECRET", drive_ / "LINK");
+  const auto disk = directory_disk(drive_);
   EXPECT_FALSE(disk->open("PICS"));
   EXPECT_FALSE(disk->open("LINK"));
   EXPECT_FALSE(disk->open("SECRET"));
@@ -110,39 +110,39 @@ TEST_F(DirectoryDisk, SeesOnlyRegularFilesInsideTheDirectory) {
 // The listing is kept, yet a file added, renamed or removed since it was
 // made is seen as it is now.
 TEST_F(DirectoryDisk, TheKeptListingFollowsTheFolder) {
-  put(drive / "arrow.pic", "arrow");
-  const auto disk = directory_disk(drive);
+  put(drive_ / "arrow.pic", "arrow");
+  const auto disk = directory_disk(drive_);
   ASSERT_TRUE(disk->open("ARROW.PIC"));
   EXPECT_FALSE(disk->open("TV"));
-  put(drive / "TV", "added later");
+  put(drive_ / "TV", "added later");
   auto file = disk->open("TV");
   ASSERT_TRUE(file);
   EXPECT_EQ(read_all(*file), "added later");
-  std::filesystem::rename(drive / "arrow.pic", drive / "Arrow.Pic");
+  std::filesystem::rename(drive_ / "arrow.pic", drive_ / "Arrow.Pic");
   file = disk->open("ARROW.PIC");
   ASSERT_TRUE(file);
   EXPECT_EQ(read_all(*file), "arrow");
-  std::filesystem::remove(drive / "Arrow.Pic");
+  std::filesystem::remove(drive_ / "Arrow.Pic");
   EXPECT_FALSE(disk->open("ARROW.PIC"));
 }
 
 // What is there under a picture's name but cannot be used is not found, as
 // if missing, and is told once, naming it.
 TEST_F(DirectoryDisk, WhatCannotBeUsedIsToldOnceAndNotFound) {
-  put(root / "outside", "outside");
-  std::filesystem::create_symlink(root / "outside", drive / "ARROW.PIC");
-  std::filesystem::create_directory(drive / "TITLE.PIC");
-  ASSERT_EQ(mkfifo((drive / "WORDPAL").c_str(), 0644), 0);
+  put(root_ / "outside", "outside");
+  std::filesystem::create_symlink(root_ / "outside", drive_ / "ARROW.PIC");
+  std::filesystem::create_directory(drive_ / "TITLE.PIC");
+  ASSERT_EQ(mkfifo((drive_ / "WORDPAL").c_str(), 0644), 0);
   const struct {
     const char* name;
     std::string line;
   } cases[] = {
-      {"ARROW.PIC", "the picture file " + (drive / "ARROW.PIC").string() + " is a link, and links are not followed"},
-      {"TITLE.PIC", "the picture file " + (drive / "TITLE.PIC").string() + " is a folder, not a file"},
-      {"WORDPAL", "the picture file " + (drive / "WORDPAL").string() + " is not a plain file"},
+      {"ARROW.PIC", "the picture file " + (drive_ / "ARROW.PIC").string() + " is a link, and links are not followed"},
+      {"TITLE.PIC", "the picture file " + (drive_ / "TITLE.PIC").string() + " is a folder, not a file"},
+      {"WORDPAL", "the picture file " + (drive_ / "WORDPAL").string() + " is not a plain file"},
   };
   std::vector<std::string> told;
-  const auto disk = directory_disk(drive, [&told](const std::string& line) { told.push_back(line); });
+  const auto disk = directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
   for (const auto& c : cases) {
     EXPECT_FALSE(disk->open(c.name)) << c.name;
     EXPECT_FALSE(disk->open(c.name)) << c.name;
@@ -153,13 +153,13 @@ TEST_F(DirectoryDisk, WhatCannotBeUsedIsToldOnceAndNotFound) {
 }
 
 TEST_F(DirectoryDisk, AFileThatCannotBeReadIsToldOnceAndNotFound) {
-  put(drive / "FlashLig", "torch");
-  std::filesystem::permissions(drive / "FlashLig", std::filesystem::perms::none);
+  put(drive_ / "FlashLig", "torch");
+  std::filesystem::permissions(drive_ / "FlashLig", std::filesystem::perms::none);
   const std::string expected =
-      "cannot read the picture file " + (drive / "FlashLig").string() + ": Permission denied";
+      "cannot read the picture file " + (drive_ / "FlashLig").string() + ": Permission denied";
   const auto check = [&] {
     std::vector<std::string> told;
-    const auto disk = directory_disk(drive, [&told](const std::string& line) { told.push_back(line); });
+    const auto disk = directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
     const bool found = disk->open("FLASHLIG") || disk->open("FLASHLIG");
     if (found || told != std::vector<std::string>{expected}) {
       std::fprintf(stderr, "found: %d, told %zu: %s\n", found, told.size(), told.empty() ? "" : told[0].c_str());
@@ -181,7 +181,7 @@ TEST_F(DirectoryDisk, AFileThatCannotBeReadIsToldOnceAndNotFound) {
 }
 
 TEST_F(DirectoryDisk, AMissingDirectoryFindsNothing) {
-  EXPECT_FALSE(directory_disk(root / "no such drive")->open("ARROW.PIC"));
+  EXPECT_FALSE(directory_disk(root_ / "no such drive")->open("ARROW.PIC"));
 }
 
 TEST(MemoryDisk, FindsItsFilesByDosNameAndReadsThemInPieces) {

@@ -157,25 +157,25 @@ class PcFiles : public ::testing::Test {
  protected:
   PcSettings settings() {
     PcSettings s;
-    s.drive_c = memory_disk({{"ARROW.PIC", bytes_of(arrow)}, {"FLASHLIG", bytes_of(torch)}});
-    s.drive_a = memory_disk({{"wordpal", bytes_of(title)}});
+    s.drive_c = memory_disk({{"ARROW.PIC", bytes_of(arrow_)}, {"FLASHLIG", bytes_of(torch_)}});
+    s.drive_a = memory_disk({{"wordpal", bytes_of(title_)}});
     return s;  // no disk in B:
   }
-  const std::string arrow = "arrow picture bytes";
-  const std::string torch = "torch";
-  const std::string title = "title image";
-  test::FakeHost host;
+  const std::string arrow_ = "arrow picture bytes";
+  const std::string torch_ = "torch";
+  const std::string title_ = "title image";
+  test::FakeHost host_;
 };
 
 TEST_F(PcFiles, OpenReadCloseOnTheDefaultDrive) {
-  Pc pc(host, settings());
+  Pc pc(host_, settings());
   const int handle = pc.open_file("arrow.pic");
   EXPECT_EQ(handle, 5);
   std::array<uint8_t, 8> buffer{};
   EXPECT_EQ(pc.read_file(handle, buffer), 8);
   EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "arrow pi");
   std::array<uint8_t, 64> rest{};
-  EXPECT_EQ(pc.read_file(handle, rest), static_cast<int>(arrow.size()) - 8);
+  EXPECT_EQ(pc.read_file(handle, rest), static_cast<int>(arrow_.size()) - 8);
   EXPECT_EQ(pc.read_file(handle, rest), 0);
   EXPECT_TRUE(pc.close_file(handle));
   EXPECT_FALSE(pc.close_file(handle));
@@ -184,14 +184,14 @@ TEST_F(PcFiles, OpenReadCloseOnTheDefaultDrive) {
   EXPECT_EQ(pc.read_file(99, rest), -1);
 
   EXPECT_EQ(pc.open_file("FlashLight"), 5);  // the handle is free again
-  ASSERT_EQ(host.count<trace::FileOpen>(), 2u);
-  EXPECT_EQ(host.event<trace::FileOpen>(1).name, "FlashLight");
-  EXPECT_EQ(host.event<trace::FileOpen>(1).drive, 'C');
-  EXPECT_TRUE(host.event<trace::FileOpen>(1).found);
+  ASSERT_EQ(host_.count<trace::FileOpen>(), 2u);
+  EXPECT_EQ(host_.event<trace::FileOpen>(1).name, "FlashLight");
+  EXPECT_EQ(host_.event<trace::FileOpen>(1).drive, 'C');
+  EXPECT_TRUE(host_.event<trace::FileOpen>(1).found);
 }
 
 TEST_F(PcFiles, EachDriveSeesOnlyItsOwnDisk) {
-  Pc pc(host, settings());
+  Pc pc(host_, settings());
   EXPECT_EQ(pc.open_file("wordpal"), -1);
   pc.select_disk(kDriveA);
   EXPECT_EQ(pc.current_disk(), kDriveA);
@@ -202,7 +202,7 @@ TEST_F(PcFiles, EachDriveSeesOnlyItsOwnDisk) {
   pc.select_disk(7);  // no such drive: ignored
   EXPECT_EQ(pc.current_disk(), kDriveB);
   std::string drives;
-  for (const TraceEvent& event : host.events) {
+  for (const TraceEvent& event : host_.events) {
     const auto& e = std::get<trace::FileOpen>(event);
     drives += std::string(1, e.drive) + (e.found ? "+" : "-");
   }
@@ -210,14 +210,14 @@ TEST_F(PcFiles, EachDriveSeesOnlyItsOwnDisk) {
 }
 
 TEST_F(PcFiles, NamesThatAreNotDosNamesOpenNothing) {
-  Pc pc(host, settings());
+  Pc pc(host_, settings());
   for (const char* name : {"", "../arrow.pic", "c:arrow.pic", "x/arrow.pic", ".pic", "arrow.pic\n"})
     EXPECT_EQ(pc.open_file(name), -1) << name;
-  EXPECT_EQ(host.count<trace::FileOpen>(), 6u);
+  EXPECT_EQ(host_.count<trace::FileOpen>(), 6u);
 }
 
 TEST_F(PcFiles, FifteenHandlesAtMost) {
-  Pc pc(host, settings());
+  Pc pc(host_, settings());
   for (int i = 0; i < 15; ++i) EXPECT_EQ(pc.open_file("arrow.pic"), 5 + i);
   EXPECT_EQ(pc.open_file("arrow.pic"), -1);
   EXPECT_TRUE(pc.close_file(12));

@@ -22,98 +22,98 @@ void write(Video& video, std::string_view text) {
 
 class GraphicsText : public ::testing::Test {
  protected:
-  void SetUp() override { video.set_mode(4); }
-  Video video;
+  void SetUp() override { video_.set_mode(4); }
+  Video video_;
 };
 
 TEST_F(GraphicsText, GlyphReplacesItsWholeCellAtRow16Column9) {
-  std::ranges::fill(video.memory(), 0xAA);  // pixel value 2 everywhere
-  video.set_cursor_position(0, 16, 9);
-  video.teletype('A');
+  std::ranges::fill(video_.memory(), 0xAA);  // pixel value 2 everywhere
+  video_.set_cursor_position(0, 16, 9);
+  video_.teletype('A');
   const Glyph& a = glyph('A');
   for (int dy = 0; dy < 8; ++dy)
     for (int dx = 0; dx < 8; ++dx) {
       const int expected = (a[dy] & (0x80 >> dx)) ? 3 : 0;
-      ASSERT_EQ(pixel(video, 72 + dx, 128 + dy), expected) << dx << "," << dy;
+      ASSERT_EQ(pixel(video_, 72 + dx, 128 + dy), expected) << dx << "," << dy;
     }
-  EXPECT_EQ(pixel(video, 71, 128), 2);
-  EXPECT_EQ(pixel(video, 80, 128), 2);
-  EXPECT_EQ(pixel(video, 72, 127), 2);
-  EXPECT_EQ(pixel(video, 72, 136), 2);
-  EXPECT_EQ(video.cursor_column(), 10);
+  EXPECT_EQ(pixel(video_, 71, 128), 2);
+  EXPECT_EQ(pixel(video_, 80, 128), 2);
+  EXPECT_EQ(pixel(video_, 72, 127), 2);
+  EXPECT_EQ(pixel(video_, 72, 136), 2);
+  EXPECT_EQ(video_.cursor_column(), 10);
 }
 
 TEST_F(GraphicsText, TwentyBlanksEraseWhatAPictureDrew) {
-  std::ranges::fill(video.memory(), 0xFF);
-  video.set_cursor_position(0, 16, 9);
-  write(video, std::string(20, ' '));
+  std::ranges::fill(video_.memory(), 0xFF);
+  video_.set_cursor_position(0, 16, 9);
+  write(video_, std::string(20, ' '));
   for (int y = 127; y <= 136; ++y)
     for (int x = 71; x <= 232; ++x) {
       const bool inside = x >= 72 && x <= 231 && y >= 128 && y <= 135;
-      ASSERT_EQ(pixel(video, x, y), inside ? 0 : 3) << x << "," << y;
+      ASSERT_EQ(pixel(video_, x, y), inside ? 0 : 3) << x << "," << y;
     }
 }
 
 TEST_F(GraphicsText, ThirtyEightCharactersOnTheBottomRowDoNotScroll) {
-  video.set_cursor_position(0, 0, 0);
-  video.teletype('#');
-  const auto top = video.memory()[Video::pixel_offset(0, 1)];
+  video_.set_cursor_position(0, 0, 0);
+  video_.teletype('#');
+  const auto top = video_.memory()[Video::pixel_offset(0, 1)];
   ASSERT_NE(top, 0);
-  video.set_cursor_position(0, 24, 1);
-  write(video, std::string(38, 'W'));
-  EXPECT_EQ(video.memory()[Video::pixel_offset(0, 1)], top);
-  EXPECT_EQ(video.cursor_row(), 24);
-  EXPECT_EQ(video.cursor_column(), 39);
-  EXPECT_NE(pixel(video, 8 + 1, 24 * 8 + 1), 0);  // the W at column 1 is there
+  video_.set_cursor_position(0, 24, 1);
+  write(video_, std::string(38, 'W'));
+  EXPECT_EQ(video_.memory()[Video::pixel_offset(0, 1)], top);
+  EXPECT_EQ(video_.cursor_row(), 24);
+  EXPECT_EQ(video_.cursor_column(), 39);
+  EXPECT_NE(pixel(video_, 8 + 1, 24 * 8 + 1), 0);  // the W at column 1 is there
 }
 
 TEST_F(GraphicsText, LineEndOnTheBottomRowScrollsTheWholeScreen) {
-  video.set_cursor_position(0, 1, 0);
-  video.teletype('#');
-  video.set_cursor_position(0, 24, 5);
-  video.teletype('#');
+  video_.set_cursor_position(0, 1, 0);
+  video_.teletype('#');
+  video_.set_cursor_position(0, 24, 5);
+  video_.teletype('#');
   std::array<uint8_t, 8> row1{};
-  for (int i = 0; i < 8; ++i) row1[i] = video.memory()[Video::pixel_offset(0, 8 + i)];
-  write(video, "\r\n");
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(video.memory()[Video::pixel_offset(0, i)], row1[i]);
+  for (int i = 0; i < 8; ++i) row1[i] = video_.memory()[Video::pixel_offset(0, 8 + i)];
+  write(video_, "\r\n");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(video_.memory()[Video::pixel_offset(0, i)], row1[i]);
   for (int y = 192; y < 200; ++y)
-    for (int b = 0; b < 80; ++b) ASSERT_EQ(video.memory()[Video::pixel_offset(b, y)], 0);
-  EXPECT_NE(pixel(video, 5 * 8 + 1, 23 * 8 + 1), 0);  // the bottom '#' moved up a row
-  EXPECT_EQ(video.cursor_row(), 24);
-  EXPECT_EQ(video.cursor_column(), 0);
+    for (int b = 0; b < 80; ++b) ASSERT_EQ(video_.memory()[Video::pixel_offset(b, y)], 0);
+  EXPECT_NE(pixel(video_, 5 * 8 + 1, 23 * 8 + 1), 0);  // the bottom '#' moved up a row
+  EXPECT_EQ(video_.cursor_row(), 24);
+  EXPECT_EQ(video_.cursor_column(), 0);
 }
 
 TEST_F(GraphicsText, LineFeedAboveTheBottomOnlyMovesDown) {
-  video.set_cursor_position(0, 3, 7);
-  video.teletype('\n');
-  EXPECT_EQ(video.cursor_row(), 4);
-  EXPECT_EQ(video.cursor_column(), 7);
-  video.teletype('\r');
-  EXPECT_EQ(video.cursor_column(), 0);
-  video.teletype('\b');
-  EXPECT_EQ(video.cursor_column(), 0);
-  video.teletype('x');
-  video.teletype('\b');
-  EXPECT_EQ(video.cursor_column(), 0);
-  video.teletype('\a');  // the bell draws nothing
-  EXPECT_EQ(video.cursor_column(), 0);
+  video_.set_cursor_position(0, 3, 7);
+  video_.teletype('\n');
+  EXPECT_EQ(video_.cursor_row(), 4);
+  EXPECT_EQ(video_.cursor_column(), 7);
+  video_.teletype('\r');
+  EXPECT_EQ(video_.cursor_column(), 0);
+  video_.teletype('\b');
+  EXPECT_EQ(video_.cursor_column(), 0);
+  video_.teletype('x');
+  video_.teletype('\b');
+  EXPECT_EQ(video_.cursor_column(), 0);
+  video_.teletype('\a');  // the bell draws nothing
+  EXPECT_EQ(video_.cursor_column(), 0);
 }
 
 TEST_F(GraphicsText, WritingWrapsAfterColumn39) {
-  video.set_cursor_position(0, 5, 39);
-  video.teletype('X');
-  EXPECT_EQ(video.cursor_row(), 6);
-  EXPECT_EQ(video.cursor_column(), 0);
-  EXPECT_NE(pixel(video, 39 * 8 + 1, 5 * 8 + 1), 0);
+  video_.set_cursor_position(0, 5, 39);
+  video_.teletype('X');
+  EXPECT_EQ(video_.cursor_row(), 6);
+  EXPECT_EQ(video_.cursor_column(), 0);
+  EXPECT_NE(pixel(video_, 39 * 8 + 1, 5 * 8 + 1), 0);
 
   // The 17 blanks that run past column 39 go on at column 0 of the next row.
-  std::ranges::fill(video.memory(), 0xFF);
-  video.set_cursor_position(0, 20, 30);
-  write(video, std::string(17, ' '));
-  EXPECT_EQ(video.cursor_row(), 21);
-  EXPECT_EQ(video.cursor_column(), 7);
-  EXPECT_EQ(pixel(video, 6 * 8 + 7, 21 * 8 + 7), 0);
-  EXPECT_EQ(pixel(video, 7 * 8, 21 * 8), 3);
+  std::ranges::fill(video_.memory(), 0xFF);
+  video_.set_cursor_position(0, 20, 30);
+  write(video_, std::string(17, ' '));
+  EXPECT_EQ(video_.cursor_row(), 21);
+  EXPECT_EQ(video_.cursor_column(), 7);
+  EXPECT_EQ(pixel(video_, 6 * 8 + 7, 21 * 8 + 7), 0);
+  EXPECT_EQ(pixel(video_, 7 * 8, 21 * 8), 3);
 }
 
 TEST(TextModeText, CharactersKeepTheCellAttributeAndWrapAfterColumn79) {

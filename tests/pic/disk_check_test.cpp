@@ -129,6 +129,12 @@ TEST(DiskCheck, EachFaultIsNamed) {
       {"word under its long name", [](auto& d) {
          std::filesystem::rename(d / "flashlig", d / "flashlight");
        }, "FLASHLIG: flashlight is not an 8.3 name; the program opens only a file named FLASHLIG"},
+      {"a write of the cat cut short", [](auto& d) {
+         pic::write_bytes(d / ".CAT.a1B2c3", std::vector<uint8_t>{1, 2, 3});
+       }, "CAT: .CAT.a1B2c3 is a temporary file left by an interrupted pic; remove it"},
+      {"a write of the arrow cut short, by its own name", [](auto& d) {
+         pic::write_bytes(d / ".Arrow.pic.Zz9yX8", {});
+       }, "ARROW.PIC: .Arrow.pic.Zz9yX8 is a temporary file left by an interrupted pic"},
       {"word over its buffer by gigabytes", [](auto& d) {
          std::filesystem::resize_file(d / "CAT", 3ull << 30);
        }, "CAT: 3221225472 bytes, more than its 4932-byte buffer"},

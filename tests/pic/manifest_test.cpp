@@ -93,7 +93,10 @@ TEST(Manifest, EachFileIsHeldToTheBufferTheProgramReadsItInto) {
   for (const auto& [name, size] : buffers) {
     SCOPED_TRACE(name);
     const auto& disk = pic::disk_files();
-    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == name; });
+    // Named, not captured: clang before 16 (clang-tidy's) cannot capture a
+    // structured binding.
+    const std::string wanted = name;
+    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == wanted; });
     ASSERT_NE(file, disk.end());
     EXPECT_EQ(static_cast<std::size_t>(file->max_bytes), size);
   }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  pic encode --screen activity|menu|title|logo --frames N IN.png OUT\n"
+    "  pic encode --screen activity|menu|title|logo --frames N [--force] IN.png OUT\n"
     "  pic decode --screen activity|menu|title|logo IN OUT.png\n"
     "  pic pack-logo IN.png OUT\n"
     "  pic unpack-logo IN OUT.png\n"
@@ -37,6 +37,7 @@ struct UsageError : PicError {
 struct Arguments {
   std::optional<Screen> screen;
   std::optional<int> frames;
+  bool force = false;  // encode: write a picture larger than its buffer
   std::vector<std::string> files;
 };
 
@@ -60,6 +61,9 @@ Arguments parse(const std::vector<std::string>& args) {
         }
         parsed.frames = frames;
       }
+    } else if (arg == "--force") {
+      if (args[0] != "encode") throw UsageError("--force is for encode only");
+      parsed.force = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else {
@@ -81,18 +85,38 @@ Screen need_screen(const Arguments& a, const std::string& command) {
   return *a.screen;
 }
 
-int encode(const Arguments& a) {
+// The output a command writes, refused when it is one of the files it reads.
+void refuse_overwriting(const std::string& output, const std::vector<std::string>& inputs) {
+  refuse_output_among_inputs(output, std::vector<std::filesystem::path>(inputs.begin(), inputs.end()));
+}
+
+int encode(const Arguments& a, std::ostream& err) {
   const Screen screen = need_screen(a, "encode");
   if (!a.frames) throw UsageError("encode needs --frames N");
   expect_files(a, 2, "encode");
+  refuse_overwriting(a.files[1], {a.files[0]});
   const PixelImage strip = to_pixel_values(read_png(a.files[0]), screen, a.files[0]);
-  write_bytes(a.files[1], encode_picture(strip, *a.frames, a.files[0]));
+  const std::vector<uint8_t> file = encode_picture(strip, *a.frames, a.files[0]);
+  // The program reads no more than its buffer holds: the rest of a larger
+  // file is never seen, and its frames come out wrong.
+  const PictureBuffer buffer = picture_buffer(screen, std::filesystem::path(a.files[1]).filename().string());
+  if (file.size() > static_cast<std::size_t>(buffer.bytes)) {
+    const std::string what = a.files[0] + ": " + std::to_string(*a.frames) + " frame" +
+                             (*a.frames == 1 ? "" : "s") + " of " +
+                             size_text(strip.width / *a.frames, strip.height) + " take " +
+                             std::to_string(file.size()) + " bytes, more than " + buffer.what +
+                             "; the program reads only the first " + std::to_string(buffer.bytes);
+    if (!a.force) throw PicError(what + " (--force writes it anyway)");
+    err << "pic encode: warning: " << what << "; written anyway (--force)\n";
+  }
+  write_bytes(a.files[1], file);
   return 0;
 }
 
 int decode(const Arguments& a) {
   const Screen screen = need_screen(a, "decode");
   expect_files(a, 2, "decode");
+  refuse_overwriting(a.files[1], {a.files[0]});
   FileSource source(a.files[0]);
   const DecodedPicture picture = read_picture(source);
   write_png(a.files[1], to_colours(picture.strip, screen));
@@ -101,6 +125,7 @@ int decode(const Arguments& a) {
 
 int pack(const Arguments& a, std::ostream& out) {
   expect_files(a, 2, "pack-logo");
+  refuse_overwriting(a.files[1], {a.files[0]});
   const PixelImage frame = to_pixel_values(read_png(a.files[0]), Screen::Logo, a.files[0]);
   const std::vector<uint8_t> file = pack_logo(frame, a.files[0]);
   if (file.size() > static_cast<std::size_t>(wordpal::LOGO_READ_LIMIT)) {
@@ -116,6 +141,7 @@ int pack(const Arguments& a, std::ostream& out) {
 
 int unpack(const Arguments& a) {
   expect_files(a, 2, "unpack-logo");
+  refuse_overwriting(a.files[1], {a.files[0]});
   FileSource source(a.files[0]);
   const std::vector<uint8_t> block = read_logo(source);
   const DecodedPicture picture = decode_picture(block, a.files[0]);
@@ -138,6 +164,16 @@ int check(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int sheet(const Arguments& a, std::ostream& err) {
   expect_files(a, 2, "sheet");
+  // Its inputs are the picture disk's files in the folder.
+  std::vector<std::string> ignored;
+  const auto files = files_by_dos_name(a.files[0], ignored);
+  std::vector<std::string> inputs;
+  for (const DiskFile& file : disk_files()) {
+    if (const auto found = files.find(file.dos_name); found != files.end()) {
+      inputs.push_back(found->second.path.string());
+    }
+  }
+  refuse_overwriting(a.files[1], inputs);
   const SheetResult result = make_contact_sheet(a.files[0]);
   for (const std::string& problem : result.problems) err << "pic sheet: " << problem << '\n';
   write_png(a.files[1], result.image);
@@ -147,6 +183,7 @@ int sheet(const Arguments& a, std::ostream& err) {
 int embed(const Arguments& a) {
   if (a.files.empty()) throw UsageError("embed needs OUT.cpp");
   const std::vector<std::filesystem::path> inputs(a.files.begin() + 1, a.files.end());
+  refuse_output_among_inputs(a.files[0], inputs);
   const std::string source = embedded_files_source(inputs);
   write_bytes(a.files[0], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
   return 0;
@@ -178,7 +215,7 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       return 0;
     }
     const Arguments a = parse(args);
-    if (command == "encode") return encode(a);
+    if (command == "encode") return encode(a, err);
     if (command == "decode") return decode(a);
     if (command == "pack-logo") return pack(a, out);
     if (command == "unpack-logo") return unpack(a);

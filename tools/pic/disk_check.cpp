@@ -102,7 +102,17 @@ std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path
     if (ec) throw PicError(dir.string() + ": cannot read the directory (" + ec.message() + ")");
     const std::string own = it->path().filename().string();
     const std::optional<std::string> name = wordpal::dos_file_name(own);
-    if (!name) continue;  // DOS refuses the name: nothing the program asks for
+    if (!name) {
+      // DOS refuses the name: nothing the program asks for. But a write of
+      // this tool cut short may have left its temporary file here.
+      for (const DiskFile& file : disk_files()) {
+        if (is_temporary_file_name(upper(own), file.dos_name)) {
+          problems.push_back(file.dos_name + ": " + own +
+                             " is a temporary file left by an interrupted pic; remove it");
+        }
+      }
+      continue;
+    }
     std::error_code status_error;
     const auto type = it->symlink_status(status_error).type();
     std::string refusal;

@@ -1,6 +1,7 @@
 #include "disk_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dos_names.h"
 #include "menu_layout.h"
@@ -74,6 +75,25 @@ const std::vector<DiskFile>& disk_files() {
     return all;
   }();
   return files;
+}
+
+PictureBuffer picture_buffer(Screen screen, std::string_view file_name) {
+  const std::string bytes_text = "-byte buffer";
+  if (screen == Screen::Logo) {
+    return {wordpal::kLogoMaxUnpacked,
+            "the logo's " + std::to_string(wordpal::kLogoMaxUnpacked) + "-byte unpacked block"};
+  }
+  const std::optional<std::string> asked = wordpal::dos_file_name(file_name);
+  const DiskFile* largest = nullptr;
+  for (const DiskFile& file : disk_files()) {
+    if (file.screen != screen || file.kind != FileKind::Picture) continue;
+    if (asked && *asked == file.dos_name) {
+      return {file.max_bytes, file.dos_name + "'s " + std::to_string(file.max_bytes) + bytes_text};
+    }
+    if (largest == nullptr || file.max_bytes > largest->max_bytes) largest = &file;
+  }
+  return {largest->max_bytes, "the " + std::to_string(largest->max_bytes) + bytes_text + " the " +
+                                  std::string(screen_name(screen)) + " screen's pictures are read into"};
 }
 
 }  // namespace pic

@@ -44,4 +44,14 @@ std::string dos_name(std::string_view word);
 // Every file: the title image, the logo, the menu pictures, then the words.
 const std::vector<DiskFile>& disk_files();
 
+// The buffer a picture of `screen` is read into, for a file to be written as
+// `file_name`: that file's own buffer when the name is one of the disk's
+// pictures on that screen, else the largest buffer of the screen's pictures
+// (the logo's: its unpacked block).
+struct PictureBuffer {
+  int bytes;
+  std::string what;  // "ARROW.PIC's 282-byte buffer", for messages
+};
+PictureBuffer picture_buffer(Screen screen, std::string_view file_name);
+
 }  // namespace pic

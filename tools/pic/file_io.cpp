@@ -1,11 +1,15 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "pic_error.h"
@@ -40,7 +44,86 @@ mode_t new_file_mode() {
 
 ssize_t system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
+// The temporary file being written, for a signal handler to remove. A
+// handler may touch nothing but such a fixed buffer and a flag; the one
+// static state of the tool, since a signal knows no object.
+std::array<char, 4096> g_temporary_path{};
+volatile std::sig_atomic_t g_temporary_set = 0;
+
+constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+  if (g_temporary_set) ::unlink(g_temporary_path.data());
+  // Ended as the signal would have ended it, so the caller sees which.
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+// The ending signals held off while the temporary file's name is set or
+// cleared, so that none comes between making the file and naming it.
+class HoldEndingSignals {
+ public:
+  HoldEndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : kEndingSignals) sigaddset(&ending, s);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~HoldEndingSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HoldEndingSignals(const HoldEndingSignals&) = delete;
+  HoldEndingSignals& operator=(const HoldEndingSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+void name_temporary(const std::string& path) {
+  if (path.size() >= g_temporary_path.size()) return;  // a name no file system takes anyway
+  std::copy(path.begin(), path.end(), g_temporary_path.begin());
+  g_temporary_path[path.size()] = '\0';
+  g_temporary_set = 1;
+}
+
+void forget_temporary() {
+  const HoldEndingSignals held;
+  g_temporary_set = 0;
+}
+
 }  // namespace
+
+void remove_temporary_file_on_signals() {
+  for (int s : kEndingSignals) {
+    struct sigaction now {};
+    if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;  // nohup
+    struct sigaction action {};
+    action.sa_handler = remove_temporary_and_end;
+    sigemptyset(&action.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    ::sigaction(s, &action, nullptr);
+  }
+}
+
+bool is_temporary_file_name(std::string_view name, std::string_view file_name) {
+  constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+  if (name.size() != file_name.size() + 2 + kRandomPart || !name.starts_with('.')) return false;
+  if (name.substr(1, file_name.size()) != file_name || name[1 + file_name.size()] != '.') return false;
+  return std::all_of(name.end() - kRandomPart, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void refuse_output_among_inputs(const std::filesystem::path& output,
+                                const std::vector<std::filesystem::path>& inputs) {
+  struct stat out {};
+  if (::stat(output.c_str(), &out) != 0) return;
+  for (const std::filesystem::path& input : inputs) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+      const std::string same = input.string() == output.string() ? "" : " (" + input.string() + ")";
+      throw PicError(output.string() + ": the output is the input file" + same +
+                     ", which writing it would destroy; give the output another name");
+    }
+  }
+}
 
 FileSource::FileSource(const std::filesystem::path& path, std::string name)
     : name_(name.empty() ? path.string() : std::move(name)) {
@@ -152,16 +235,25 @@ void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_
 
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail("cannot open for writing", errno);
+  int fd = -1;
+  int open_error = 0;
+  {
+    const HoldEndingSignals held;
+    fd = ::mkstemp(temp.data());
+    open_error = errno;
+    if (fd >= 0) name_temporary(temp);
+  }
+  if (fd < 0) fail("cannot open for writing", open_error);
   int error = write_all(fd, bytes, write_call);
   if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
   // Some file systems report a full disk only when the data is flushed.
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temp.c_str());
+  // Renamed or removed: nothing left for a signal to clear away.
+  forget_temporary();
   if (error != 0) {
-    ::unlink(temp.c_str());
     fail(std::string("write error; ") + (exists ? "the old file is unchanged" : "nothing was written"),
          error);
   }

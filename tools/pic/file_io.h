@@ -14,6 +14,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pic {
@@ -81,8 +82,24 @@ using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t si
 // Writes to a temporary file beside `path` and renames it into place only
 // when every byte is on disk: a full disk leaves no truncated output, and the
 // old file, if any, as it was. A path that is not a regular file (a device, a
-// FIFO) is written to directly.
+// FIFO) is written to directly. The temporary file is named
+// ".NAME.XXXXXX" (see is_temporary_file_name).
 void write_bytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                  const WriteCall& write_call = {});
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary file that
+// write_bytes is writing, if any, and then end the process as the signal
+// would have (a signal that was ignored stays ignored). For the tool's main.
+void remove_temporary_file_on_signals();
+
+// Whether `name` is a temporary file name write_bytes gives a file NAME:
+// ".NAME.XXXXXX", six letters or digits at the end.
+bool is_temporary_file_name(std::string_view name, std::string_view file_name);
+
+// Throws PicError when `output` is already one of `inputs` (the same file,
+// by device and inode, whatever the names): writing it would destroy what
+// is being read. An output that does not exist yet is no input.
+void refuse_output_among_inputs(const std::filesystem::path& output,
+                                const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace pic

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -15,6 +18,7 @@ namespace pic {
 namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
 
 void append_bytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -32,7 +36,6 @@ std::string hex_colour(uint32_t argb) {
 // it finds the bytes are not there (2 GB for a file of 137 bytes): every
 // chunk up to IEND must lie within the file before stb sees it.
 void check_chunks(std::span<const uint8_t> bytes, const std::string& name) {
-  constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
   std::size_t at = kPngSignature.size();
   for (;;) {
     if (bytes.size() - at < kChunkFrame) {
@@ -50,6 +53,80 @@ void check_chunks(std::span<const uint8_t> bytes, const std::string& name) {
     at += kChunkFrame + length;
     if (last) return;
   }
+}
+
+uint32_t big_endian(std::span<const uint8_t> bytes, std::size_t at) {
+  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+         bytes[at + 3];
+}
+
+void put_big_endian(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// The CRC-32 a PNG chunk ends with, over its type and data.
+uint32_t chunk_crc(std::span<const uint8_t> type_and_data) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t byte : type_and_data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A palette PNG whose pixels may name entries beyond its palette. stb takes
+// the colour of such an entry from memory it never set, so before stb sees
+// the file its palette is filled up to 256 entries, each added entry a colour
+// the palette does not hold; a pixel of one of them afterwards is a pixel
+// whose index is beyond the palette.
+struct PaddedPalette {
+  std::vector<uint8_t> png;            // the file with the full palette
+  std::size_t entries = 0;             // the palette's own entries
+  std::map<uint32_t, int> added;       // 0xRRGGBB of an added entry -> its index
+};
+
+constexpr uint8_t kPaletteColourType = 3;
+constexpr std::size_t kFullPalette = 256;
+
+// Nothing for a PNG without a palette, or with all 256 entries. The chunks
+// were checked to lie within the file.
+std::optional<PaddedPalette> pad_palette(std::span<const uint8_t> bytes) {
+  constexpr std::size_t kColourTypeAt = 8 + 8 + 9;  // signature, IHDR's length and type, 9 bytes in
+  if (bytes.size() <= kColourTypeAt || bytes[kColourTypeAt] != kPaletteColourType) return std::nullopt;
+  for (std::size_t at = kPngSignature.size(); at + kChunkFrame <= bytes.size();) {
+    const uint32_t length = big_endian(bytes, at);
+    const auto type = bytes.subspan(at + 4, 4);
+    if (std::equal(type.begin(), type.end(), "IEND")) return std::nullopt;
+    if (!std::equal(type.begin(), type.end(), "PLTE")) {
+      at += kChunkFrame + length;
+      continue;
+    }
+    if (length % 3 != 0 || length / 3 >= kFullPalette) return std::nullopt;  // stb's own refusal, or full
+    PaddedPalette padded;
+    padded.entries = length / 3;
+    std::set<uint32_t> own;
+    for (std::size_t i = 0; i < padded.entries; ++i) {
+      const std::size_t p = at + 8 + 3 * i;
+      own.insert((uint32_t{bytes[p]} << 16) | (uint32_t{bytes[p + 1]} << 8) | bytes[p + 2]);
+    }
+    std::vector<uint8_t> chunk = {'P', 'L', 'T', 'E'};
+    chunk.insert(chunk.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    uint32_t colour = 0x010203;  // any start will do; the palette's own are skipped
+    for (std::size_t index = padded.entries; index < kFullPalette; ++index, ++colour) {
+      while (own.count(colour)) ++colour;
+      padded.added[colour] = static_cast<int>(index);
+      for (int shift : {16, 8, 0}) chunk.push_back(static_cast<uint8_t>(colour >> shift));
+    }
+    padded.png.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    put_big_endian(padded.png, static_cast<uint32_t>(chunk.size() - 4));
+    padded.png.insert(padded.png.end(), chunk.begin(), chunk.end());
+    put_big_endian(padded.png, chunk_crc(chunk));
+    padded.png.insert(padded.png.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + kChunkFrame + length),
+                      bytes.end());
+    return padded;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -71,8 +148,10 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
                    " rows and " + std::to_string(kMaxPngPixels) + " pixels)");
   }
   check_chunks(bytes, name);
+  const std::optional<PaddedPalette> padded = pad_palette(bytes);
+  const std::span<const uint8_t> decoded = padded ? std::span<const uint8_t>(padded->png) : bytes;
   std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+      stbi_load_from_memory(decoded.data(), static_cast<int>(decoded.size()), &w, &h, &channels, 4),
       stbi_image_free);
   if (!rgba) throw PicError(name + ": unreadable PNG (" + stbi_failure_reason() + ")");
 
@@ -80,6 +159,13 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
   for (std::size_t i = 0; i < image.argb.size(); ++i) {
     const stbi_uc* p = rgba.get() + 4 * i;
     image.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    if (!padded) continue;
+    if (const auto added = padded->added.find(image.argb[i] & 0xFFFFFF); added != padded->added.end()) {
+      throw PicError(name + ": pixel (" + std::to_string(i % static_cast<std::size_t>(w)) + ", " +
+                     std::to_string(i / static_cast<std::size_t>(w)) + ") has palette index " +
+                     std::to_string(added->second) + ", beyond the PNG's palette of " +
+                     std::to_string(padded->entries) + " colour" + (padded->entries == 1 ? "" : "s"));
+    }
   }
   return image;
 }

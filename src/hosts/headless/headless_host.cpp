@@ -132,7 +132,11 @@ void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units
   // Every note of the speaker cuts the voice, a rest too, as the desktop's
   // mixer does: a tune and a spoken word never overlap.
   if (speech_) speech_->note(clock_.now_us());
-  tones_.emplace_back(frequency, units);
+  if (tone_sink_) {
+    tone_sink_(frequency, units);
+  } else {
+    tones_.emplace_back(frequency, units);
+  }
   clock_.tone(units);
 }
 
@@ -141,7 +145,12 @@ void HeadlessHost::trace(const TraceEvent& event) {
   // only on the lines that carry it.
   if (speech_ && std::holds_alternative<trace::KeyRead>(event)) speech_->key_read();
   const bool tone = std::holds_alternative<trace::Tone>(event);
-  trace_lines_.push_back(trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0));
+  std::string line = trace_line(event, tone && video_ ? pc::crc32(video_->memory()) : 0);
+  if (trace_sink_) {
+    trace_sink_(clock_.now_us(), line);
+    return;
+  }
+  trace_lines_.push_back(std::move(line));
   trace_times_us_.push_back(clock_.now_us());
 }
 

@@ -71,6 +71,11 @@ std::string clock_text(int64_t micros_since_midnight);
 
 // Takes each shot and dump as it is taken (to write it out at once).
 using ShotSink = std::function<void(const HeadlessShot&)>;
+// Takes each trace line as it is made, with the virtual time of day it was
+// made at, so that a run of any length holds none of them.
+using TraceSink = std::function<void(int64_t at_us, const std::string& line)>;
+// Takes each tone as it is played: frequency as asked, duration units.
+using ToneSink = std::function<void(uint16_t frequency, uint16_t units)>;
 
 class HeadlessHost : public Host {
  public:
@@ -95,6 +100,11 @@ class HeadlessHost : public Host {
 
   // From now on shots go to `sink` and are not kept (shots() stays empty).
   void set_shot_sink(ShotSink sink) { shot_sink_ = std::move(sink); }
+  // From now on trace lines go to `sink` and are not kept (trace_lines() and
+  // trace_times_us() stay as they are).
+  void set_trace_sink(TraceSink sink) { trace_sink_ = std::move(sink); }
+  // From now on tones go to `sink` and are not kept (tones() stays as it is).
+  void set_tone_sink(ToneSink sink) { tone_sink_ = std::move(sink); }
 
   int64_t clock_us() const { return clock_.now_us(); }
   const std::vector<std::pair<uint16_t, uint16_t>>& tones() const { return tones_; }
@@ -123,6 +133,8 @@ class HeadlessHost : public Host {
   std::vector<int64_t> trace_times_us_;
   std::vector<HeadlessShot> shots_;
   ShotSink shot_sink_;
+  TraceSink trace_sink_;
+  ToneSink tone_sink_;
   std::unique_ptr<SpeechLog> speech_;  // null: no voice
 };
 

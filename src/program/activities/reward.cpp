@@ -10,10 +10,10 @@ namespace wordpal {
 
 void reward(Program& p, Activity activity) {
   const PicturePlace place = picture_place(activity);
-  for (std::size_t i = 0; i < reward_tune.size(); ++i) {
+  for (std::size_t i = 0; i < kRewardTune.size(); ++i) {
     const auto frame = static_cast<int16_t>(((i + 1) % 3) + 1);
     show_word_picture(p, place, frame);
-    const Note note = reward_tune[i];
+    const Note note = kRewardTune[i];
     play_note(p, p.state.sound_on == 1 ? note : Note{REST_NOTE, note.duration});
   }
   show_word_picture(p, place, 1);

@@ -11,7 +11,7 @@
 
 namespace wordpal {
 
-inline constexpr std::array<Note, 15> reward_tune = {{
+inline constexpr std::array<Note, 15> kRewardTune = {{
     {196, 10}, {261, 10}, {330, 10}, {392, 10}, {REST_NOTE, 10}, {330, 10}, {392, 100},
     {REST_NOTE, 10}, {392, 10}, {523, 10}, {659, 10}, {784, 10}, {REST_NOTE, 10}, {659, 10},
     {784, 100},
