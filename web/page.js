@@ -515,6 +515,7 @@ var WordPalPage = (function () {
   let voiceGeneration = 0;   // moved on by whatever cuts the voice
   let voiceChain = Promise.resolve();  // clips that follow one another, in order
   let voiceEnd = 0;          // when the last clip scheduled ends (audio clock)
+  let liveText = '';         // what the live region is to say
 
   function parseVoiceBank(buffer) {
     const bytes = new Uint8Array(buffer);
@@ -580,9 +581,10 @@ var WordPalPage = (function () {
     shown.said.push(entry);
     // The live region speaks a change only: emptied first, so that the same
     // words again are read again; what follows is added to what is there.
-    const before = follows ? said.textContent : '';
+    liveText = follows && liveText ? `${liveText} ${text}` : text;
+    const now = liveText;
     said.textContent = '';
-    setTimeout(function () { said.textContent = before ? `${before} ${text}` : text; }, 30);
+    setTimeout(function () { if (liveText === now) said.textContent = now; }, 30);
     if (!voiceOn || !audio || !shown.soundOn) return;
     if (!follows) stopVoice(audio.currentTime);
     const generation = voiceGeneration;
@@ -802,8 +804,13 @@ var WordPalPage = (function () {
   function offerTakeOver() {
     if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
   }
-  // Registered once the program is ready (or could not load), so that the
-  // worker's own downloads never slow the first start.
+  // On a first visit the worker is registered once the program is ready (or
+  // could not load), so that its own downloads never slow the first start; a
+  // returning visitor's page comes from the worker already, and looks for a
+  // new build as soon as it has loaded.
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+    window.addEventListener('load', function () { registerWorker(); });
+  }
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
     registration = true;  // asked once

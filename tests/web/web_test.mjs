@@ -728,12 +728,14 @@ async function voiceAndLiveRegion(browser) {
   await waitFor(page, () => window.wordpal.voicePlaying(), 3000).catch(() => problems.push('no clip plays'));
   const played = await state(page, () => window.wordpal.said.slice(-2).map((s) => s.played));
   if (played.join() !== 'false,true') problems.push(`played: ${played.join()} (the older should give way)`);
-  if ((await region()) !== 'candle') problems.push(`the live region says ${JSON.stringify(await region())}`);
+  await waitFor(page, () => document.getElementById('said').textContent === 'candle', 3000)
+    .catch(async () => problems.push(`the live region says ${JSON.stringify(await region())}`));
   // One that follows (no key since) waits its turn.
   await page.evaluate(() => { WordPalPage.say('menu-1', 'Show Picture and Word', false); WordPalPage.say('word-candle', 'candle', true); });
   await waitFor(page, () => window.wordpal.said.slice(-2).every((s) => s.played), 3000)
     .catch(() => problems.push('of two that follow one another, not both were played'));
-  if ((await region()) !== 'Show Picture and Word candle') problems.push(`the live region says ${JSON.stringify(await region())}`);
+  await waitFor(page, () => document.getElementById('said').textContent === 'Show Picture and Word candle', 3000)
+    .catch(async () => problems.push(`the live region says ${JSON.stringify(await region())}`));
   // A note of the speaker cuts it.
   await page.evaluate(() => { WordPalPage.tone(0, 1193, 5); });
   await page.waitForTimeout(100);
@@ -821,7 +823,7 @@ async function workerSettled(page) {
   await page.waitForFunction(async () => {
     const r = await navigator.serviceWorker.getRegistration();
     return r && r.active && !r.installing && !r.waiting;
-  }, null, { timeout: 20000, polling: 100 }).catch(() => {});
+  }, null, { timeout: 60000, polling: 100 }).catch(() => {});
 }
 
 async function updateArrives(browser) {
@@ -840,6 +842,7 @@ async function updateArrives(browser) {
   await workerSettled(page);
   const first = await load(page, [a, b]);
   if (first.page !== a.build) problems.push(`a reload before the deploy ran ${first.page}`);
+  await workerSettled(page);
   server.setRoot(b.dir);
   const loads = [];
   for (let i = 0; i < 3; i++) {
