@@ -789,7 +789,7 @@ var WordPalPage = (function () {
         shown.readyAt = performance.now();
         playButton.focus();
       }
-      registerWorker();
+      offerTakeOver();
     },
   };
   const program = document.createElement('script');
@@ -804,13 +804,9 @@ var WordPalPage = (function () {
   function offerTakeOver() {
     if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
   }
-  // On a first visit the worker is registered once the program is ready (or
-  // could not load), so that its own downloads never slow the first start; a
-  // returning visitor's page comes from the worker already, and looks for a
-  // new build as soon as it has loaded.
-  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
-    window.addEventListener('load', function () { registerWorker(); });
-  }
+  // Registered once the page has loaded; its worker takes over only once
+  // the program is ready (offerTakeOver).
+  window.addEventListener('load', function () { registerWorker(); });
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
     registration = true;  // asked once

@@ -842,7 +842,6 @@ async function updateArrives(browser) {
   await workerSettled(page);
   const first = await load(page, [a, b]);
   if (first.page !== a.build) problems.push(`a reload before the deploy ran ${first.page}`);
-  await workerSettled(page);
   server.setRoot(b.dir);
   const loads = [];
   for (let i = 0; i < 3; i++) {
