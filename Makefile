@@ -55,7 +55,7 @@ web: build deps-web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
 	  -DWORDPAL_NATIVE_BUILD=$(abspath $(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
-	bash web/build-site.sh $(BUILD_WEB) $(BUILD)/icons $(BUILD)/web
+	bash web/build-site.sh $(BUILD_WEB) $(BUILD) $(BUILD)/web
 
 serve: web
 	@echo "WordPal in the browser: http://127.0.0.1:8000/"

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Puts the page together: the program Emscripten built (wordpal.js,
-# wordpal.wasm), the program's icon at the two sizes the native build draws
-# for the web (192 and 512), and the page's own files, into one folder that
-# any static web host can serve as it is (every path relative). The service worker's cache is
-# named after a hash of the other files, so each build replaces the last.
+# wordpal.wasm), from the native build the program's icon at the two sizes
+# drawn for the web (192 and 512) and the title screen as the headless host
+# shows it (the page's start screen, before the program has loaded), a
+# maskable icon, the voice bank when the native build made one, and the
+# page's own files, into one folder that any static web host can serve as it
+# is (every path relative). web/seal-site.sh then names the build and writes
+# its service worker.
 #
-#   web/build-site.sh BUILD_WEB_DIR ICONS_DIR OUT_DIR
+#   web/build-site.sh BUILD_WEB_DIR NATIVE_BUILD_DIR OUT_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 from="$1"
-icons="$2"
+native="$2"
 out="$3"
 
 page_files=(index.html page.css page.js manifest.webmanifest)
@@ -17,12 +20,20 @@ rm -rf "$out"
 mkdir -p "$out"
 for f in "${page_files[@]}"; do cp "$here/$f" "$out/$f"; done
 cp "$from/wordpal.js" "$from/wordpal.wasm" "$out/"
-cp "$icons/wordpal-192.png" "$out/icon-192.png"
-cp "$icons/wordpal-512.png" "$out/icon-512.png"
+cp "$native/icons/wordpal-192.png" "$out/icon-192.png"
+cp "$native/icons/wordpal-512.png" "$out/icon-512.png"
+node "$here/maskable-icon.mjs" "$out/icon-512.png" "$out/icon-maskable.png"
 
-built=("${page_files[@]}" icon-192.png icon-512.png wordpal.js wordpal.wasm)
-cached=(./ "${built[@]}")
-build=$(cd "$out" && cat "${built[@]}" | sha256sum | cut -c1-12)
-list=$(printf "'%s', " "${cached[@]}")
-sed -e "s/@BUILD@/$build/" -e "s|@FILES@|${list%, }|" "$here/sw.js" >"$out/sw.js"
+# The title screen: the program's own, as it stands a second after the jingle.
+# The script then runs out (status 3), which is all it is for.
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+printf 'pause 1000\nshot title\n' |
+  "$native/wordpal" --headless --script - --out "$shots" >/dev/null 2>&1 || true
+[ -f "$shots/title.png" ] || { echo "web: the native build did not show its title screen" >&2; exit 1; }
+cp "$shots/title.png" "$out/title.png"
+
+if [ -f "$native/voice.pack" ]; then cp "$native/voice.pack" "$out/voice.pack"; fi
+
+build=$(bash "$here/seal-site.sh" "$out")
 echo "web: the page is in $out (build $build)"

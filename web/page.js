@@ -1,37 +1,62 @@
 // The page around WordPal's program: its screen on the canvas, keys from the
-// keyboard and the five buttons, the PC speaker through Web Audio, the start
-// and end screens, and a hidden tab's pause. The program (wordpal.js) calls
-// in through WordPalPage; window.wordpal is what the page shows its tests.
+// keyboard, switches and the picture buttons, the PC speaker and the voice
+// through Web Audio, the start (loading), refusal and end screens, and a
+// hidden tab's pause. The program (wordpal.js) calls in through WordPalPage;
+// window.wordpal is what the page shows its tests.
 'use strict';
 
 var WordPalPage = (function () {
+  // Written by web/seal-site.sh: the build this page belongs to.
+  const BUILD = '';
   const PIT_HZ = 1193180;
   const HIGHEST_AUDIBLE_HZ = 20000;
   const VOLUME = 0.12;
-  // A note's wait ends this much before its sound does, so that the next note
-  // is scheduled in time to follow it with no gap.
+  const VOICE_VOLUME = 0.8;
+  // The program runs this far ahead of what is heard: a note's wait ends this
+  // long before its sound does, so that a slow device (a cheap Chromebook, a
+  // phone busy elsewhere) still schedules the next note before it is due. A
+  // frame that goes with a note is painted when that note starts.
+  const AHEAD_S = 0.25;
+  // Without sound the notes are timed on the page's clock, with a small lead.
   const LEAD_S = 0.04;
   // Without sound, notes follow on from the last one's end unless the
   // program fell this far behind it.
   const CATCH_UP_S = 0.25;
+  // A note is never placed closer than this to the audio clock's now.
+  const SCHEDULE_MARGIN_S = 0.02;
   // The sound card is let go after this much silence (nothing runs at the menu).
   const IDLE_SUSPEND_MS = 1500;
   // An audio clock that stands still this long while it should run is given up.
   const STALL_MS = 400;
+  // The voice fades out over this long when something cuts it (no click).
+  const VOICE_FADE_S = 0.008;
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, capsLock: 8, numLock: 16 };
+  const SCAN_STORE = 'wordpal-scan';
+  const VOICE_STORE = 'wordpal-voice';
 
   const params = new URLSearchParams(location.search);
-  const machine = params.get('machine') || '';
-  const clock = params.get('clock') || '';
+  const clockParam = params.get('clock');
+  const machineParam = params.get('machine');
 
-  const canvas = document.getElementById('screen');
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const canvas = $('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
-  const startPanel = document.getElementById('start');
-  const playButton = document.getElementById('play');
-  const startNote = document.getElementById('start-note');
-  const endPanel = document.getElementById('end');
-  const endText = document.getElementById('end-text');
-  const againButton = document.getElementById('again');
+  const startPanel = $('start');
+  const playButton = $('play');
+  const startNote = $('start-note');
+  const progress = $('progress');
+  const retryButton = $('retry');
+  const scanSetting = $('scan-setting');
+  const endPanel = $('end');
+  const endTitle = $('end-title');
+  const endText = $('end-text');
+  const againButton = $('again');
+  const said = $('said');
+  const keyButtons = Array.from(document.querySelectorAll('.key[data-code]'));
+  const soundButton = document.querySelector('.key.sound');
+  const voiceButton = document.querySelector('.key.voice');
+  const fullButton = document.querySelector('.key.full');
 
   // Read once, then carried on by the steady clock.
   const wallStart = new Date();
@@ -39,57 +64,109 @@ var WordPalPage = (function () {
   const dayStartUs =
     ((wallStart.getHours() * 60 + wallStart.getMinutes()) * 60 + wallStart.getSeconds()) * 1e6 +
     wallStart.getMilliseconds() * 1e3;
+  const pageClockUs = () => dayStartUs + (performance.now() - perfStart) * 1000;
 
   let running = false;
-  let ready = false;
-  const queue = [];       // keys not yet taken by the program
+  let ready = false;       // the program is loaded and its command line good
+  let refusedText = '';
+  const queue = [];       // keys and switch moves not yet taken by the program
   let keyWaiters = [];    // waits that end when a key comes
   let visibleWaiters = [];
 
   // What the tests read.
   const shown = {
-    notes: [],        // {frequency, divisor, units, start, end, clock: 'audio'|'page'}
-    moments: [],      // the canvas at each moment a key was typed (with ?clock=)
+    build: { page: BUILD, html: document.querySelector('meta[name="wordpal-build"]').content },
+    notes: [],        // {frequency, divisor, units, start, end, scheduledAt, clock: 'audio'|'page'}
+    moments: [],      // the screen at each moment a key was typed (with ?clock=)
     keys: [],         // the codes the program has taken, in order
+    said: [],         // {name, text, played} of each utterance
     waiting: false,
     ended: null,      // {status, text}
     runs: 0,
     frames: 0,
+    loadFailed: null, // why the program could not load
     readyAt: 0,       // performance.now() when Play became usable
     playAt: 0,        // ... when Play was pressed
     firstPaintAt: 0,  // ... at the first frame painted after Play (the logo)
     audio: 'none',    // 'none' | 'running' | 'silent'
-    readScreen: function () { return screenPixels(); },
+    soundOn: true,
+    voiceLoaded: false,
+    updateLooked: false, // the worker has looked for a new build since this load
+    voicePlaying: function () { return voicePlaying; },
+    readScreen: function () { return latestPixels(); },
     audioState: function () { return audio ? audio.state : 'none'; },
   };
   window.wordpal = shown;
 
-  // ---- screen ----
+  // ---- the screen ----
+  // The newest frame the program made, and the frames waiting for their note
+  // to be heard before they are painted.
+  let latest = null;       // {rgba, width, height}
+  let pendingFrames = [];  // {frame, due} on the audio clock, oldest first
+  let paintTimer = 0;
   let image = null;
-  function present(rgba, width, height) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+
+  function paint(frame) {
+    if (canvas.width !== frame.width || canvas.height !== frame.height) {
+      canvas.width = frame.width;
+      canvas.height = frame.height;
       image = null;
     }
-    if (!image) image = context2d.createImageData(width, height);
-    image.data.set(rgba);
+    if (!image) image = context2d.createImageData(frame.width, frame.height);
+    image.data.set(frame.rgba);
     context2d.putImageData(image, 0, 0);
     if (shown.frames++ === 0) {
       requestAnimationFrame(function () { shown.firstPaintAt = performance.now(); });
     }
   }
 
-  function screenPixels() {
-    const data = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 0x8000) {
-      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+  function paintDue() {
+    clearTimeout(paintTimer);
+    const now = audio ? audio.currentTime : 0;
+    while (pendingFrames.length > 0 && (pendingFrames[0].due <= now || !audioUsable())) {
+      paint(pendingFrames.shift().frame);
     }
-    return { width: canvas.width, height: canvas.height, rgba: btoa(binary) };
+    if (pendingFrames.length > 0) {
+      paintTimer = setTimeout(paintDue, Math.max(1, (pendingFrames[0].due - now) * 1000));
+    }
   }
 
-  // ---- keys ----
+  function present(rgba, width, height) {
+    latest = { rgba: new Uint8ClampedArray(rgba), width: width, height: height };
+    // Ahead of the sound: shown as the next note starts (or the last ends).
+    const due = audioUsable() && audioNext > audio.currentTime ? audioNext : 0;
+    if (due > 0 || pendingFrames.length > 0) {
+      pendingFrames.push({ frame: latest, due: due });
+      paintDue();
+    } else {
+      paint(latest);
+    }
+  }
+
+  function flushFrames() {
+    while (pendingFrames.length > 0) paint(pendingFrames.shift().frame);
+  }
+
+  function latestPixels() {
+    if (!latest) return { width: canvas.width, height: canvas.height, rgba: '' };
+    let binary = '';
+    for (let i = 0; i < latest.rgba.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, latest.rgba.subarray(i, i + 0x8000));
+    }
+    return { width: latest.width, height: latest.height, rgba: btoa(binary) };
+  }
+
+  // The title picture, as the program shows it, behind the start screen.
+  const title = new Image();
+  title.onload = function () {
+    if (shown.frames > 0) return;
+    canvas.width = title.width;
+    canvas.height = title.height;
+    context2d.drawImage(title, 0, 0);
+  };
+  title.src = 'title.png';
+
+  // ---- keys, switches and buttons ----
   function modifiersOf(event) {
     let m = 0;
     if (event.shiftKey) m |= MODIFIER.shift;
@@ -101,7 +178,7 @@ var WordPalPage = (function () {
   }
 
   function queueKey(code, modifiers) {
-    queue.push({ code: code, modifiers: modifiers });
+    queue.push({ code: code, modifiers: modifiers, at: pageClockUs() });
     wakeKeyWaiters();
   }
 
@@ -119,37 +196,149 @@ var WordPalPage = (function () {
     return programKeys.has(code) && (modifiers & ctrlAlt) !== ctrlAlt;
   }
 
+  let scanSeconds = 0;       // 0: two switches, no scanning
+  let switchDown = false;    // the choosing switch is held
+
+  // Which switch a key is, or null: scanning takes any plain key but Tab (the
+  // way to the buttons) and Esc (the second switch); with two switches only
+  // Enter is one (Space passes as the program's own key).
+  function switchOf(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return null;
+    if (event.code === 'Tab' || event.code === 'F11') return null;
+    if (scanSeconds > 0) return event.code === 'Escape' ? 'second' : 'choose';
+    return event.code === 'Enter' ? 'choose' : null;
+  }
+
+  function switchMove(kind) {
+    if (kind === 'down') {
+      if (switchDown) return;
+      switchDown = true;
+    } else if (kind === 'up') {
+      if (!switchDown) return;
+      switchDown = false;
+    }
+    queueKey('switch-' + kind, 0);
+  }
+
+  function onButton(event) {
+    return event.target instanceof Element && event.target.closest('button, select') !== null;
+  }
+
   window.addEventListener('keydown', function (event) {
     wakeAudio();
     if (event.metaKey) return;  // the system's own shortcuts
+    if ((event.code === 'F11' || (event.altKey && event.code === 'Enter')) && fullscreenAvailable()) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
     if (!startPanel.hidden) {
-      if (event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter') {
+      if (!onButton(event) && (event.code === 'Space' || event.code === 'Enter')) {
         event.preventDefault();
         if (!event.repeat) start();
       }
       return;
     }
     if (!endPanel.hidden || !running) return;
+    // A focused button takes Space and Enter as a press (the browser's own
+    // rule); Tab moves the focus on.
+    if (event.code === 'Tab') return;
+    if (onButton(event) && (event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter')) return;
+    const which = switchOf(event);
+    if (which !== null) {
+      event.preventDefault();
+      if (which === 'second') {
+        if (!event.repeat) switchMove('second');
+      } else {
+        switchMove('down');
+      }
+      return;
+    }
     const modifiers = modifiersOf(event);
     if (!keyUsed(event.code, modifiers)) return;
-    // The program has it: no scrolling, no shortcut, and no click on a
-    // focused button besides.
+    // The program has it: no scrolling, no shortcut.
     event.preventDefault();
     queueKey(event.code, modifiers);
   });
   window.addEventListener('keyup', function (event) {
-    if (running && endPanel.hidden && (event.code === 'Space' || event.code === 'Enter')) event.preventDefault();
+    if (!running || !endPanel.hidden) return;
+    if (switchDown && switchOf(event) === 'choose') {
+      event.preventDefault();
+      switchMove('up');
+    }
+  });
+  // A switch let go while the page lost the focus is let go.
+  window.addEventListener('blur', function () { if (switchDown) switchMove('up'); });
+
+  // With scanning, a tap or a click on the screen is the switch.
+  const gameArea = $('game');
+  gameArea.addEventListener('pointerdown', function (event) {
+    wakeAudio();
+    if (scanSeconds === 0 || !running || !endPanel.hidden || onButton(event)) return;
+    event.preventDefault();
+    switchMove('down');
+  });
+  ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
+    gameArea.addEventListener(type, function () { if (scanSeconds > 0 && running) switchMove('up'); });
   });
 
-  // One click, one key: a tap gives one click whether it came by touch or
-  // mouse; a click made by the keyboard (detail 0) was a key already.
-  document.querySelectorAll('#keys button').forEach(function (button) {
+  // One press, one key: a tap, a click, or Space or Enter on a focused
+  // button. A pointer's press hands the focus back to the game, so that the
+  // next key typed goes to the program again.
+  keyButtons.forEach(function (button) {
     button.addEventListener('click', function (event) {
       wakeAudio();
-      if (event.detail === 0 || !running || !endPanel.hidden) return;
+      if (!running || !endPanel.hidden) return;
       queueKey(button.dataset.code, button.hasAttribute('data-alt') ? MODIFIER.alt : 0);
+      if (event.detail > 0) canvas.focus({ preventScroll: true });
     });
   });
+
+  function setKeysUsable(usable) {
+    keyButtons.forEach(function (b) { b.disabled = !usable; });
+  }
+
+  // ---- the Sound button: the program's own switch, however it was switched ----
+  function soundSwitched(on) {
+    shown.soundOn = on;
+    soundButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    if (!on) stopVoice(audio ? audio.currentTime : 0);
+  }
+
+  // ---- full screen ----
+  function fullscreenAvailable() {
+    return document.fullscreenEnabled === true && typeof document.documentElement.requestFullscreen === 'function';
+  }
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else document.documentElement.requestFullscreen().catch(function () {});
+  }
+  if (fullscreenAvailable()) {
+    fullButton.hidden = false;
+    fullButton.addEventListener('click', function (event) {
+      toggleFullscreen();
+      if (event.detail > 0 && running) canvas.focus({ preventScroll: true });
+    });
+    document.addEventListener('fullscreenchange', function () {
+      fullButton.setAttribute('aria-pressed', document.fullscreenElement ? 'true' : 'false');
+    });
+  }
+
+  // ---- where the keys go: beside the screen when that makes it larger ----
+  const KEY_ROW_PX = 64 + 2 * 12;  // at the least; upright phones get taller keys
+  function layOut() {
+    const w = stage.clientWidth, h = stage.clientHeight;
+    const narrow = w < 640;
+    const rows = narrow ? 2 : 1;
+    const underHeight = Math.max(0, Math.min(w * 3 / 4, h - rows * KEY_ROW_PX - 12));
+    const column = Math.min(150, Math.max(88, w * 0.09));
+    const sideHeight = Math.max(0, Math.min(h, (w - 2 * (column + 12)) * 3 / 4));
+    // Beside only when the buttons fit their column (7 at 64 px at most 4 high).
+    const side = sideHeight > underHeight && h >= 4 * 64 + 5 * 12;
+    stage.dataset.layout = side ? 'side' : narrow ? 'under-narrow' : 'under';
+  }
+  window.addEventListener('resize', layOut);
+  layOut();
 
   // ---- hidden tab ----
   function whileHidden() {
@@ -241,6 +430,7 @@ var WordPalPage = (function () {
         if (onAudio && (audioGivenUp || !audio)) {
           onAudio = false;
           target = performance.now() / 1000 + Math.max(0, target - (audio ? audio.currentTime : 0));
+          flushFrames();
         }
         const now = onAudio ? audio.currentTime : performance.now() / 1000;
         if (now >= target) return resolve();
@@ -282,56 +472,256 @@ var WordPalPage = (function () {
       const length = units / 100;
       const onAudio = audioUsable();
       shown.audio = onAudio ? 'running' : 'silent';
-      let start;
+      let start, scheduledAt;
       if (onAudio) {
-        start = Math.max(audioNext, audio.currentTime + 0.01);
+        scheduledAt = audio.currentTime;
+        start = Math.max(audioNext, scheduledAt + SCHEDULE_MARGIN_S);
         const volume = audible ? VOLUME : 0;
         oscillator.frequency.setValueAtTime(audible ? pitch : 440, start);
         gain.gain.setValueAtTime(volume, start);
         gain.gain.setValueAtTime(0, start + length);
         audioNext = start + length;
+        stopVoice(start);  // a note of the speaker cuts the voice
       } else {
         // A timer that fired late is caught up on, as the sound card would
         // have gone on playing: the tune keeps its length.
-        const now = performance.now() / 1000;
-        start = pageNext >= now - CATCH_UP_S ? pageNext : now;
+        scheduledAt = performance.now() / 1000;
+        start = pageNext >= scheduledAt - CATCH_UP_S ? pageNext : scheduledAt;
         pageNext = start + length;
+        stopVoice(0);
       }
       const note = { frequency: frequency, divisor: divisor, units: units, start: start,
-                     end: start + length, clock: onAudio ? 'audio' : 'page' };
+                     end: start + length, scheduledAt: scheduledAt, clock: onAudio ? 'audio' : 'page' };
       shown.notes.push(note);
-      return waitUntil(start + length - LEAD_S, onAudio).then(function () {
+      return waitUntil(start + length - (onAudio ? AHEAD_S : LEAD_S), onAudio).then(function () {
         note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
       });
     }).then(function () {
       // Nothing follows soon: let the sound card rest.
       idleTimer = setTimeout(function () {
-        if (audio && audio.state === 'running' && !document.hidden) audio.suspend();
-      }, IDLE_SUSPEND_MS);
+        if (audio && audio.state === 'running' && !document.hidden && !voicePlaying) audio.suspend();
+      }, IDLE_SUSPEND_MS + AHEAD_S * 1000);
     });
+  }
+
+  // ---- the voice ----
+  // The bank (voice.pack): "WORDPAL-VOICE 1", one line "NAME OFFSET LENGTH"
+  // per clip, an empty line, then the clips (Ogg Vorbis) back to back.
+  let voiceOn = false;
+  let voiceBank = null;      // Promise of {data, clips: Map name -> [offset, length]}
+  const voiceClips = new Map();  // name -> Promise of AudioBuffer
+  let voiceSources = [];     // {source, level} said and not yet over
+  let voicePlaying = false;
+  let voiceGeneration = 0;   // moved on by whatever cuts the voice
+  let voiceChain = Promise.resolve();  // clips that follow one another, in order
+  let voiceEnd = 0;          // when the last clip scheduled ends (audio clock)
+  let liveText = '';         // what the live region is to say
+
+  function parseVoiceBank(buffer) {
+    const bytes = new Uint8Array(buffer);
+    let end = -1;
+    for (let i = 1; i < bytes.length; i++) {
+      if (bytes[i] === 10 && bytes[i - 1] === 10) { end = i; break; }
+    }
+    if (end < 0) throw new Error('voice.pack has no end of its list');
+    const lines = new TextDecoder('ascii').decode(bytes.subarray(0, end)).split('\n').filter(Boolean);
+    if (lines.shift() !== 'WORDPAL-VOICE 1') throw new Error('voice.pack is not a voice bank');
+    const clips = new Map();
+    const data = buffer.slice(end + 1);
+    for (const line of lines) {
+      const [name, offset, length] = line.split(' ');
+      if (Number(offset) + Number(length) > data.byteLength) throw new Error(`voice.pack: ${name} is cut short`);
+      clips.set(name, [Number(offset), Number(length)]);
+    }
+    return { data: data, clips: clips };
+  }
+
+  function loadVoiceBank() {
+    if (!voiceBank) {
+      voiceBank = fetch('voice.pack')
+        .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return r.arrayBuffer(); })
+        .then(function (b) { const bank = parseVoiceBank(b); shown.voiceLoaded = true; return bank; })
+        .catch(function (e) { voiceBank = null; throw e; });
+    }
+    return voiceBank;
+  }
+
+  function clip(name) {
+    if (!voiceClips.has(name)) {
+      voiceClips.set(name, loadVoiceBank().then(function (bank) {
+        const where = bank.clips.get(name);
+        if (!where) throw new Error(`no clip ${name}`);
+        return audio.decodeAudioData(bank.data.slice(where[0], where[0] + where[1]));
+      }).catch(function (e) { voiceClips.delete(name); throw e; }));
+    }
+    return voiceClips.get(name);
+  }
+
+  // Everything said and not yet over is faded out from `at` (on the audio
+  // clock), and what is still being decoded is dropped.
+  function stopVoice(at) {
+    voiceGeneration++;
+    voiceChain = Promise.resolve();
+    voiceEnd = 0;
+    if (voiceSources.length === 0) return;
+    const when = Math.max(at, audio.currentTime);
+    for (const { source, level } of voiceSources) {
+      level.gain.setValueAtTime(VOICE_VOLUME, when);
+      level.gain.linearRampToValueAtTime(0, when + VOICE_FADE_S);
+      try { source.stop(when + VOICE_FADE_S); } catch (e) { /* not started yet */ }
+    }
+    voiceSources = [];
+    voicePlaying = false;
+  }
+
+  // `follows`: asked for with no key taken since the last one (activity 4's
+  // sentence, then its question): it waits its turn instead of replacing.
+  function say(name, text, follows) {
+    const entry = { name: name, text: text, follows: follows, played: false };
+    shown.said.push(entry);
+    // The live region speaks a change only: emptied first, so that the same
+    // words again are read again; what follows is added to what is there.
+    liveText = follows && liveText ? `${liveText} ${text}` : text;
+    const now = liveText;
+    said.textContent = '';
+    setTimeout(function () { if (liveText === now) said.textContent = now; }, 30);
+    if (!voiceOn || !audio || !shown.soundOn) return;
+    if (!follows) stopVoice(audio.currentTime);
+    const generation = voiceGeneration;
+    const decoded = clip(name);
+    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
+      // Cut meanwhile (a newer utterance, a note, the sound switched off).
+      if (generation !== voiceGeneration || !voiceOn || !shown.soundOn || !audioUsable()) return;
+      const start = Math.max(audio.currentTime + SCHEDULE_MARGIN_S, audioNext, voiceEnd);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      const level = audio.createGain();
+      level.gain.value = VOICE_VOLUME;
+      source.connect(level).connect(audio.destination);
+      const playing = { source: source, level: level };
+      voiceSources.push(playing);
+      source.onended = function () {
+        voiceSources = voiceSources.filter(function (p) { return p !== playing; });
+        voicePlaying = voiceSources.length > 0;
+      };
+      source.start(start);
+      voiceEnd = start + buffer.duration;
+      voicePlaying = true;
+      entry.played = true;
+    }).catch(function () {});
+  }
+
+  function setVoice(on) {
+    voiceOn = on;
+    voiceButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    try { localStorage.setItem(VOICE_STORE, on ? '1' : '0'); } catch (e) { /* private mode */ }
+    if (on) loadVoiceBank().catch(function () {});
+    else if (audio) stopVoice(audio.currentTime);
+  }
+  voiceButton.addEventListener('click', function (event) {
+    setVoice(!voiceOn);
+    if (event.detail > 0 && running) canvas.focus({ preventScroll: true });
+  });
+
+  // ---- the command line, from the URL and the start screen's setting ----
+  function commandLine() {
+    const args = [];
+    if (machineParam !== null) args.push('--machine', machineParam);
+    if (clockParam !== null) args.push('--clock', clockParam);
+    if (scanSetting.value !== '') args.push('--scan', scanSetting.value);
+    const encoder = new TextEncoder();
+    const parts = [];
+    let size = 0;
+    for (const arg of args) {
+      const bytes = encoder.encode(arg);
+      parts.push(new Uint8Array([bytes.length & 255, (bytes.length >> 8) & 255, (bytes.length >> 16) & 255, bytes.length >>> 24]), bytes);
+      size += 4 + bytes.length;
+    }
+    const all = new Uint8Array(size);
+    let at = 0;
+    for (const p of parts) { all.set(p, at); at += p.length; }
+    return all;
+  }
+
+  function checkCommandLine() {
+    refusedText = '';
+    const line = commandLine();
+    const good = Module.ccall('wordpal_check', 'number', ['array', 'number'], [line, line.length]) === 1;
+    if (good) {
+      startNote.textContent = '';
+    } else {
+      startNote.textContent = refusedText;
+    }
+    playButton.disabled = !good;
+    return good;
+  }
+
+  for (let s = 1; s <= 20; s++) {
+    const option = document.createElement('option');
+    option.value = String(s);
+    option.textContent = s === 1 ? 'every second' : `every ${s} seconds`;
+    scanSetting.appendChild(option);
+  }
+  {
+    let stored = null;
+    try { stored = localStorage.getItem(SCAN_STORE); } catch (e) { /* private mode */ }
+    const asked = params.has('scan') ? params.get('scan') : stored;
+    if (asked !== null && asked !== '') {
+      if (!Array.from(scanSetting.options).some(function (o) { return o.value === asked; })) {
+        // A bad ?scan= stays as it is, for the parser to refuse.
+        const option = document.createElement('option');
+        option.value = asked;
+        option.textContent = 'as the address asks';
+        scanSetting.appendChild(option);
+      }
+      scanSetting.value = asked;
+    }
+  }
+  scanSetting.addEventListener('change', function () {
+    try { localStorage.setItem(SCAN_STORE, scanSetting.value); } catch (e) { /* private mode */ }
+    if (ready) checkCommandLine();
+  });
+
+  {
+    let voice = params.get('voice');
+    if (voice === null) {
+      try { voice = localStorage.getItem(VOICE_STORE); } catch (e) { /* private mode */ }
+    }
+    if (voice === '1') setVoice(true);
   }
 
   // ---- the run ----
   function start() {
-    if (!ready || running) return;
+    if (!ready || running || !checkCommandLine()) return;
     if (!audio) openAudio();
     startPanel.hidden = true;
     endPanel.hidden = true;
     queue.length = 0;
+    switchDown = false;
+    scanSeconds = scanSetting.value === '' ? 0 : Number(scanSetting.value);
     running = true;
     shown.ended = null;
     shown.runs++;
     shown.playAt = performance.now();
     audioNext = 0;
     pageNext = 0;
-    Module.ccall('wordpal_run', null, ['string', 'string'], [machine, clock], { async: true });
+    soundSwitched(true);
+    setKeysUsable(true);
+    canvas.focus({ preventScroll: true });
+    const line = commandLine();
+    Module.ccall('wordpal_run', null, ['array', 'number'], [line, line.length], { async: true });
   }
 
   function ended(status, text) {
     running = false;
     shown.waiting = false;
     shown.ended = { status: status, text: text };
-    endText.textContent = text;
+    flushFrames();
+    stopVoice(audio ? audio.currentTime : 0);
+    setKeysUsable(false);
+    const words = text.split('\n').map(function (l) { return l.trim(); }).filter(Boolean).join('\n');
+    endTitle.textContent = status === 0 ? 'Bye for now!' : 'WordPal stopped';
+    endText.textContent = words;
     endPanel.hidden = false;
     againButton.focus();
   }
@@ -339,44 +729,119 @@ var WordPalPage = (function () {
   playButton.addEventListener('click', start);
   againButton.addEventListener('click', start);
 
+  // ---- loading: progress, and a plain message when it fails ----
+  function loadFailed(why) {
+    if (shown.loadFailed) return;
+    shown.loadFailed = String(why);
+    console.error('WordPal could not load:', why);
+    progress.hidden = true;
+    startNote.textContent = 'WordPal could not load. Check the connection, then try again.';
+    playButton.hidden = true;
+    retryButton.hidden = false;
+    retryButton.focus();
+    registerWorker();  // a worker already there may mend it on the next load
+  }
+  retryButton.addEventListener('click', function () { location.reload(); });
+
+  function showProgress(fraction) {
+    const percent = Math.round(fraction * 100);
+    progress.firstElementChild.style.width = `${percent}%`;
+    progress.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // The program's code, streamed and compiled as it comes, its progress shown.
+  function instantiateWasm(imports, receive) {
+    // Asked of the server each time (a 304 costs little): an old or broken
+    // copy in the browser's HTTP cache must not stay for good.
+    fetch('wordpal.wasm', { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
+      // A copy of the stream counts the bytes for the progress bar; the
+      // original goes to the browser's own streaming compiler untouched.
+      const total = Number(response.headers.get('Content-Length')) || 0;
+      if (total > 0 && response.body) {
+        const reader = response.clone().body.getReader();
+        let loaded = 0;
+        const count = function () {
+          reader.read().then(function (part) {
+            if (part.done) return;
+            loaded += part.value.length;
+            showProgress(Math.min(1, loaded / total));
+            count();
+          }).catch(function () {});
+        };
+        count();
+      }
+      return WebAssembly.instantiateStreaming(response, imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(loadFailed);
+    return {};
+  }
+
   window.Module = {
+    instantiateWasm: instantiateWasm,
+    onAbort: loadFailed,
     onRuntimeInitialized: function () {
-      const bad = Module.ccall('wordpal_check', 'number', ['string', 'string'], [machine, clock]);
-      if (bad === 1) {
-        startNote.textContent = '?machine= wants a model byte, 0 to 255 or 0x00 to 0xFF';
-        return;
-      }
-      if (bad === 2) {
-        startNote.textContent = '?clock= wants a time of day, HH:MM:SS or HH:MM:SS.hh';
-        return;
-      }
       programKeys = new Set(Module.ccall('wordpal_key_codes', 'string', [], []).split(' '));
+      progress.hidden = true;
       ready = true;
-      playButton.disabled = false;
-      shown.readyAt = performance.now();
-      playButton.focus();
+      if (checkCommandLine()) {
+        shown.readyAt = performance.now();
+        playButton.focus();
+      }
+      offerTakeOver();
     },
   };
+  const program = document.createElement('script');
+  program.src = 'wordpal.js';
+  program.async = true;
+  program.onerror = function () { loadFailed('wordpal.js did not load'); };
+  document.body.appendChild(program);
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
-    });
+  // ---- the service worker: a new build takes over only once this page has
+  // every file it loads at its start, so no load mixes two builds ----
+  let registration = null;
+  function offerTakeOver() {
+    if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
+  }
+  // Registered once the page has loaded; its worker takes over only once
+  // the program is ready (offerTakeOver).
+  window.addEventListener('load', function () { registerWorker(); });
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
+    registration = true;  // asked once
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
+      registration = r;
+      // A new build's worker may be installing already (the browser looks
+      // for one as it loads the page) or begin later.
+      const watch = function (worker) {
+        if (worker) worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') offerTakeOver();
+        });
+      };
+      watch(r.installing);
+      r.addEventListener('updatefound', function () { watch(r.installing); });
+      offerTakeOver();
+      // Look for a new build at every load, not only when the browser
+      // gets round to it.
+      const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
+      looked.catch(function () {}).then(function () { shown.updateLooked = true; });
+    }).catch(function () {});
   }
 
   return {
     present: present,
-    nextKey: function () {
-      const key = queue.shift() || null;
-      if (key) shown.keys.push(key.code);
-      return key;
-    },
-    wallClockUs: function () { return dayStartUs + (performance.now() - perfStart) * 1000; },
+    nextKey: function () { return queue.shift() || null; },
+    keyGiven: function (code) { shown.keys.push(code); },
+    wallClockUs: pageClockUs,
     sleep: sleep,
     waitKey: waitKey,
     tone: tone,
     setWaiting: function (waiting) { shown.waiting = waiting; },
-    moment: function () { if (clock) shown.moments.push(screenPixels()); },
+    moment: function () { if (clockParam !== null) shown.moments.push(latestPixels()); },
     ended: ended,
+    refused: function (message) { refusedText = message; },
+    say: say,
+    soundSwitched: soundSwitched,
   };
 })();

@@ -23,11 +23,29 @@ std::optional<int> clock_field(std::string_view text, int max) {
   return value;
 }
 
+// A value as a message shows it: in quotes, a control character (a NUL from a
+// page's URL, say) written out rather than cutting or garbling the line.
+std::string quoted(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "'";
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    } else {
+      text += c;
+    }
+  }
+  return text + "'";
+}
+
 std::filesystem::path existing_directory(std::string_view option, std::string_view value) {
   const std::filesystem::path dir(value);
   std::error_code ec;
   if (value.empty() || !std::filesystem::is_directory(dir, ec)) {
-    throw OptionError(std::string(option) + ": '" + std::string(value) + "' is not a directory");
+    throw OptionError(std::string(option) + ": " + quoted(value) + " is not a directory");
   }
   return dir;
 }
@@ -64,7 +82,8 @@ std::optional<uint8_t> parse_model_byte(std::string_view text) {
   return static_cast<uint8_t>(*value);
 }
 
-HostOptions parse_host_options(std::span<const std::string_view> args) {
+HostOptions parse_host_options(std::span<const std::string_view> args, OptionSource source) {
+  const bool page = source == OptionSource::Page;
   HostOptions options;
   std::vector<std::string> seen;
   bool headless_only = false;
@@ -79,9 +98,12 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
         arg = arg.substr(0, eq);
       }
     } else if (arg != "-h") {
-      throw OptionError("'" + std::string(arg) + "': the program takes no arguments, only options (see --help)");
+      throw OptionError(quoted(arg) + ": the program takes no arguments, only options (see --help)");
     }
     const std::string name(arg);
+    if (page && name != "--clock" && name != "--machine" && name != "--scan") {
+      throw OptionError(name + " is not an option of the page");
+    }
     for (const std::string& s : seen) {
       if (s == name) throw OptionError(name + " is given twice");
     }
@@ -120,21 +142,30 @@ HostOptions parse_host_options(std::span<const std::string_view> args) {
       if (dir.empty()) throw OptionError("--out needs a directory");
       options.out = std::filesystem::path(dir);
     } else if (name == "--clock") {
-      headless_option();
+      if (!page) headless_option();
       const std::string_view text = value();
       const auto clock = parse_clock(text);
       if (!clock) {
-        throw OptionError("--clock: '" + std::string(text) + "' is not a time of day HH:MM:SS.hh");
+        throw OptionError("--clock: " + quoted(text) + " is not a time of day HH:MM:SS.hh");
       }
       options.clock_us = *clock;
+      options.clock_given = true;
     } else if (name == "--machine") {
       const std::string_view text = value();
       const auto byte = parse_model_byte(text);
       if (!byte) {
-        throw OptionError("--machine: '" + std::string(text) +
-                          "' is not a byte (0 to 255, or 0x00 to 0xFF)");
+        throw OptionError("--machine: " + quoted(text) +
+                          " is not a byte (0 to 255, or 0x00 to 0xFF)");
       }
       options.model_byte = *byte;
+    } else if (name == "--scan" && page) {
+      // Scanning is the page's for now; the window's host takes it later.
+      const std::string_view text = value();
+      const auto seconds = text.empty() || text[0] == '+' ? std::nullopt : parse_int(text);
+      if (!seconds || *seconds < 1 || *seconds > 20) {
+        throw OptionError("--scan: " + quoted(text) + " is not a number of seconds from 1 to 20");
+      }
+      options.scan_seconds = *seconds;
     } else if (name == "--sound") {
       const std::string_view output = value();
       if (output.empty()) throw OptionError("--sound needs the name of a sound output");

@@ -30,8 +30,10 @@ struct HostOptions {
   std::optional<std::string> script;  // a file name, "-" for standard input
   std::optional<std::filesystem::path> out;
   int64_t clock_us = kDefaultStartClockUs;
+  bool clock_given = false;  // --clock was given (the page then runs on the virtual clock)
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
+  std::optional<int> scan_seconds;  // switch scanning, every this many seconds
   bool voice = false;                              // the program speaks
   std::optional<std::filesystem::path> voice_dir;  // a parent's recordings
   // --sound: the desktop's sound output by name (checked against its table
@@ -39,12 +41,19 @@ struct HostOptions {
   std::optional<std::string> sound;
 };
 
+// Where the command line comes from: the wordpal binary's, or the one the web
+// page builds from its URL (there --clock needs no --headless, and the options
+// that name files or ask for text do not exist).
+enum class OptionSource { Desktop, Page };
+
 // `args` without the program name. Options take their value as the next
 // argument or after '='. Throws OptionError: an unknown option, a value
 // missing or malformed, an option given twice, a headless-only option without
 // --headless, --headless without --out, --sound with --headless, a drive
-// directory that is not one, --voice-dir without --voice.
-HostOptions parse_host_options(std::span<const std::string_view> args);
+// directory that is not one, --voice-dir without --voice. A value is quoted
+// in a message with its control characters written as \xNN.
+HostOptions parse_host_options(std::span<const std::string_view> args,
+                               OptionSource source = OptionSource::Desktop);
 
 // "HH:MM:SS" or "HH:MM:SS.hh" as microseconds since midnight.
 std::optional<int64_t> parse_clock(std::string_view text);

@@ -8,19 +8,26 @@ import path from 'node:path';
 
 export const CHROMIUM = '/usr/bin/chromium';
 
-export async function launchBrowser() {
-  let chromium;
+const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+async function playwright() {
   try {
-    ({ chromium } = await import('playwright-core'));
+    return (await import('playwright-core')).chromium;
   } catch {
     console.error('playwright-core is missing: run scripts/install-deps.sh webtest (npm ci in tests/web)');
     process.exit(1);
   }
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+}
+
+export async function launchBrowser() {
+  return (await playwright()).launch({ executablePath: CHROMIUM, args: ARGS });
+}
+
+// A browser with a profile of its own on disk (not incognito, where Chromium
+// never offers to install a page): its one context.
+export async function launchWithProfile() {
+  return (await playwright()).launchPersistentContext(freshProfile(), { executablePath: CHROMIUM, args: ARGS });
 }
 
 // A fresh profile folder, for a persistent context.

@@ -1,5 +1,10 @@
 // A static file server for build/web on 127.0.0.1, for the browser test and
-// the measurement script: stoppable, so the test can take the network away.
+// the measurement script: stoppable, so the test can take the network away,
+// and its folder can be changed under it (a new deploy). By default it says
+// `Cache-Control: no-cache`; `{ lastModifiedOnly: true }` sends what
+// `make serve`'s Python server sends instead, Last-Modified from the file's
+// time and 304 for an If-Modified-Since that is not older, which lets the
+// browser keep an old copy without asking.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -9,8 +14,8 @@ const TYPES = {
   '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-export function serve(folder) {
-  const root = path.resolve(folder);
+export function serve(folder, { lastModifiedOnly = false } = {}) {
+  let root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (name.endsWith('/')) name += 'index.html';
@@ -20,8 +25,22 @@ export function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-cache' });
+    const stat = fs.statSync(file);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    if (lastModifiedOnly) {
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      headers['Last-Modified'] = modified.toUTCString();
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && modified.getTime() <= since) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+    } else {
+      headers['Cache-Control'] = 'no-cache';
+    }
+    headers['Content-Length'] = stat.size;
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {
@@ -29,6 +48,7 @@ export function serve(folder) {
       const url = `http://127.0.0.1:${server.address().port}/`;
       resolve({
         url,
+        setRoot: (dir) => { root = path.resolve(dir); },
         stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

@@ -10,8 +10,11 @@ extern "C" {
 // Shows a frame: `rgba` holds width x height pixels, four bytes each.
 void wp_present(const uint8_t* rgba, int width, int height);
 // The next key the page has queued: its KeyboardEvent.code is written into
-// `code` (NUL-terminated) and its modifier bits returned; -1 when none.
-int wp_next_key(char* code, int code_size);
+// `code` (NUL-terminated), the page's clock at the moment it came (as
+// wp_wall_clock_us reads it) into `at_us`, and its modifier bits returned;
+// -1 when none. A switch's own moves come as the codes "switch-down",
+// "switch-up" and "switch-second" (see switch_scan.h).
+int wp_next_key(char* code, int code_size, double* at_us);
 // The local time of day in microseconds: read once, then carried on by the
 // page's steady clock, so it never jumps back.
 double wp_wall_clock_us();
@@ -25,6 +28,10 @@ void wp_wait_key();
 // page's clock when there is no sound). `frequency` is recorded with it.
 void wp_tone(int frequency, int divisor, int units);
 
+// The key named `code` (a KeyboardEvent.code) goes into the key ring now,
+// for the page's tests: a switch's moves become such keys too.
+void wp_key_given(const char* code);
+
 // The run is at a key wait (1) or going on (0), for the page and its tests.
 void wp_waiting(int waiting);
 // A queued key is about to reach the program at this moment; the screen it
@@ -32,4 +39,15 @@ void wp_waiting(int waiting);
 void wp_moment();
 // The program ended with `status`; `text` is what its text screen holds.
 void wp_ended(int status, const char* text);
+
+// The page's command line was refused: `message` is the parser's, for the
+// start screen.
+void wp_refused(const char* message);
+// The program would say `text` now (clip `name` of the voice bank): the page
+// shows it to a screen reader and, with its Voice on, plays the clip. It
+// `follows` (1) the one before when no key was given since, and then waits
+// its turn; else (0) it replaces whatever is playing.
+void wp_say(const char* name, const char* text, int follows);
+// The program's own sound switch now stands at `on`: the Sound button shows it.
+void wp_sound_switched(int on);
 }

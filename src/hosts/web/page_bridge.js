@@ -5,10 +5,11 @@ mergeInto(LibraryManager.library, {
   wp_present: function (rgba, width, height) {
     WordPalPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
   },
-  wp_next_key: function (code, size) {
+  wp_next_key: function (code, size, at) {
     var key = WordPalPage.nextKey();
     if (!key) return -1;
     stringToUTF8(key.code, code, size);
+    HEAPF64[at >> 3] = key.at;
     return key.modifiers;
   },
   wp_wall_clock_us: function () {
@@ -29,6 +30,9 @@ mergeInto(LibraryManager.library, {
       WordPalPage.tone(frequency, divisor, units).then(function () { wakeUp(); });
     });
   },
+  wp_key_given: function (code) {
+    WordPalPage.keyGiven(UTF8ToString(code));
+  },
   wp_waiting: function (waiting) {
     WordPalPage.setWaiting(waiting !== 0);
   },
@@ -37,5 +41,14 @@ mergeInto(LibraryManager.library, {
   },
   wp_ended: function (status, text) {
     WordPalPage.ended(status, UTF8ToString(text));
+  },
+  wp_refused: function (message) {
+    WordPalPage.refused(UTF8ToString(message));
+  },
+  wp_say: function (name, text, follows) {
+    WordPalPage.say(UTF8ToString(name), UTF8ToString(text), follows !== 0);
+  },
+  wp_sound_switched: function (on) {
+    WordPalPage.soundSwitched(on !== 0);
   },
 });

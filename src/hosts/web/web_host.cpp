@@ -1,6 +1,8 @@
 #include "web_host.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "keyboard.h"
 #include "page_bridge.h"
@@ -17,7 +19,14 @@ constexpr int64_t kPollSliceUs = 50'000;
 
 }  // namespace
 
-WebHost::WebHost(std::optional<int64_t> virtual_start_us) : polls_(kPollSliceUs) {
+// What the page sends for a switch's own moves (page.js decides which keys,
+// taps and clicks are switches).
+constexpr std::string_view kSwitchDown = "switch-down";
+constexpr std::string_view kSwitchUp = "switch-up";
+constexpr std::string_view kSecondSwitch = "switch-second";
+
+WebHost::WebHost(std::optional<int64_t> virtual_start_us, std::optional<int64_t> scan_step_us)
+    : switches_(scan_step_us), polls_(kPollSliceUs) {
   if (virtual_start_us) virtual_clock_.emplace(*virtual_start_us);
 }
 
@@ -41,26 +50,68 @@ void WebHost::spend(int64_t us) {
 
 // The page's steady clock (the wall clock read once, carried on by it).
 double WebHost::page_clock_ms() const { return wp_wall_clock_us() / 1000.0; }
+int64_t WebHost::page_clock_us() const { return static_cast<int64_t>(wp_wall_clock_us()); }
 
 bool WebHost::key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
 
+void WebHost::give(host_common::SwitchAction action) {
+  std::string_view code = "Space";
+  if (action == host_common::SwitchAction::Choose) code = "Enter";
+  if (action == host_common::SwitchAction::Menu) code = "Escape";
+  if (const auto stroke = web_keystroke(code, 0)) given_.push_back({std::string(code), *stroke});
+}
+
+void WebHost::give_due(int64_t now_us) {
+  for (;;) {
+    const auto when = switches_.next_due_us();
+    if (!when || *when > now_us) return;
+    const auto action = switches_.due(*when);
+    if (!action) return;
+    give(*action);
+  }
+}
+
+void WebHost::read_page() {
+  std::array<char, 32> code{};
+  double at_us = 0;
+  for (;;) {
+    const int modifiers = wp_next_key(code.data(), static_cast<int>(code.size()), &at_us);
+    if (modifiers < 0) break;
+    const auto at = static_cast<int64_t>(at_us);
+    give_due(at);
+    const std::string_view name = code.data();
+    if (name == kSwitchDown) {
+      switches_.press(at);
+    } else if (name == kSwitchUp) {
+      if (const auto action = switches_.release(at)) give(*action);
+    } else if (name == kSecondSwitch) {
+      give(switches_.second_switch(at));
+    } else if (const auto stroke = web_keystroke(name, static_cast<unsigned>(modifiers))) {
+      given_.push_back({std::string(name), *stroke});
+    }
+  }
+  give_due(page_clock_us());
+}
+
 void WebHost::take_keys() {
   if (keyboard_ == nullptr) return;
-  if (virtual_clock_ && keyboard_->pending()) return;  // no moment while the ring holds a key
-  std::array<char, 32> code{};
-  for (;;) {
-    const int modifiers = wp_next_key(code.data(), static_cast<int>(code.size()));
-    if (modifiers < 0) return;
-    const auto stroke = web_keystroke(code.data(), static_cast<unsigned>(modifiers));
-    if (!stroke) continue;
-    if (virtual_clock_) {
-      show();
-      wp_moment();
-      keyboard_->push(*stroke);
-      return;
-    }
-    keyboard_->push(*stroke);  // a full ring drops it, as the BIOS does
+  read_page();
+  if (virtual_clock_) {
+    if (keyboard_->pending() || given_.empty()) return;  // no moment while the ring holds a key
+    show();
+    wp_moment();
+    hand_over(given_.front());
+    given_.pop_front();
+    return;
   }
+  for (const Given& key : given_) hand_over(key);
+  given_.clear();
+}
+
+void WebHost::hand_over(const Given& key) {
+  wp_key_given(key.code.c_str());
+  key_given_since_said_ = true;
+  keyboard_->push(key.stroke);  // a full ring drops it, as the BIOS does
 }
 
 void WebHost::poll_input(int64_t us) {
@@ -84,14 +135,22 @@ void WebHost::poll_input(int64_t us) {
 }
 
 void WebHost::wait_for_key() {
+  switches_.set_waiting(true, page_clock_us());
   take_keys();
   while (!key_waiting()) {
     show();
     wp_waiting(1);
-    wp_wait_key();
+    // Scanning, or a switch held down, is due at a time: the wait ends then
+    // (or at a key before).
+    if (const auto due = switches_.next_due_us()) {
+      wp_sleep(static_cast<int>(std::max<int64_t>(1, (*due - page_clock_us()) / 1000 + 1)));
+    } else {
+      wp_wait_key();
+    }
     wp_waiting(0);
     take_keys();
   }
+  switches_.set_waiting(false, page_clock_us());
   show();
 }
 
@@ -104,6 +163,13 @@ void WebHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
   show();  // the frame that goes with this note appears as it starts
   wp_tone(frequency, divisor, units);
 }
+
+void WebHost::say(std::string_view name, std::string_view text) {
+  wp_say(std::string(name).c_str(), std::string(text).c_str(), key_given_since_said_ ? 0 : 1);
+  key_given_since_said_ = false;
+}
+
+void WebHost::sound_switched(bool on) { wp_sound_switched(on ? 1 : 0); }
 
 void WebHost::show() {
   if (video_ == nullptr || !video_->take_change(shown_generation_)) return;

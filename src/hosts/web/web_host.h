@@ -4,14 +4,20 @@
 // the real time of day, or, given a start time, on the headless host's
 // virtual clock, where a key the page queued reaches the program only at a
 // moment the headless host would type a script's key: so the same keys give
-// the same screens and notes.
+// the same screens and notes. Switch access and scanning (switch_scan.h)
+// turn a switch's moves into the program's own keys.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
+#include "keyboard.h"
 #include "poll_pacing.h"
+#include "switch_scan.h"
 #include "virtual_clock.h"
 
 namespace wordpal::pc {
@@ -23,8 +29,9 @@ namespace wordpal::web {
 
 class WebHost final : public Host {
  public:
-  // Without `virtual_start_us`: the real time of day.
-  explicit WebHost(std::optional<int64_t> virtual_start_us);
+  // Without `virtual_start_us`: the real time of day. With `scan_step_us`:
+  // scanning, a Next every so long while the program waits for a key.
+  WebHost(std::optional<int64_t> virtual_start_us, std::optional<int64_t> scan_step_us);
 
   void attach(const pc::Video& video, pc::Keyboard& keyboard) override;
   int64_t time_of_day_us() override;
@@ -32,19 +39,38 @@ class WebHost final : public Host {
   void poll_input(int64_t us) override;
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
+  void say(std::string_view name, std::string_view text) override;
+  void sound_switched(bool on) override;
 
   // Draws the screen on the page when it changed since it was last drawn.
   void show();
 
  private:
-  // Real time: every key the page queued goes into the key ring now.
-  // Virtual time, at a moment (the ring empty): at most one key, as a script
-  // types one key step per moment.
+  // Reads what the page queued, then hands keys to the ring. Real time:
+  // every key now. Virtual time, at a moment (the ring empty): at most one
+  // key, as a script types one key step per moment.
   void take_keys();
+  // The page's queue through the switches into `given_`, each move at the
+  // time the page saw it, with what fell due between them.
+  void read_page();
+  void give_due(int64_t now_us);
+  void give(host_common::SwitchAction action);
   bool key_waiting() const;
   double page_clock_ms() const;
+  int64_t page_clock_us() const;
 
   std::optional<host_common::VirtualClock> virtual_clock_;
+  host_common::SwitchScan switches_;
+  // Keys for the ring, oldest first, with the page's name of each.
+  struct Given {
+    std::string code;
+    pc::Keystroke stroke;
+  };
+  std::deque<Given> given_;
+  void hand_over(const Given& key);
+  // A key went to the program since the last utterance (or none was said):
+  // the next one replaces, rather than follows.
+  bool key_given_since_said_ = true;
   int64_t spent_us_ = 0;
   host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;

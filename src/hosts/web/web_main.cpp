@@ -1,17 +1,19 @@
 // The page's entry: runs the program once on the web host, with the picture
 // disk built into the page as the starting drive (a page has no folders to
-// look in). The page calls it again for
-// "Play again".
+// look in). The page calls it again for "Play again". Its options come as a
+// command line the page builds from its URL (page_command_line.h), read by
+// the launcher's own parser.
 #include <emscripten/emscripten.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "disk.h"
 #include "embedded_files.h"
-#include "host_options.h"
 #include "page_bridge.h"
+#include "page_command_line.h"
 #include "program_run.h"
 #include "text_screen.h"
 #include "web_host.h"
@@ -33,11 +35,12 @@ std::shared_ptr<pc::Disk> built_in_drive() {
 
 extern "C" {
 
-// 0 when the page's ?machine= and ?clock= values (empty: not given) are good,
-// 1 for a bad model byte, 2 for a bad time of day.
-EMSCRIPTEN_KEEPALIVE int wordpal_check(const char* machine, const char* clock) {
-  if (*machine != '\0' && !parse_model_byte(machine)) return 1;
-  if (*clock != '\0' && !parse_clock(clock)) return 2;
+// 1 when the page's command line (`size` bytes, see page_command_line.h) is
+// good; 0 after telling the page the parser's message (wp_refused).
+EMSCRIPTEN_KEEPALIVE int wordpal_check(const uint8_t* command_line, int size) {
+  const auto parsed = web::parse_page_command_line({command_line, static_cast<std::size_t>(size)});
+  if (parsed.error.empty()) return 1;
+  wp_refused(parsed.error.c_str());
   return 0;
 }
 
@@ -49,14 +52,21 @@ EMSCRIPTEN_KEEPALIVE const char* wordpal_key_codes() {
 }
 
 // Runs the program to its end and tells the page how it ended.
-EMSCRIPTEN_KEEPALIVE void wordpal_run(const char* machine_text, const char* clock_text) {
-  const std::string machine = machine_text, clock = clock_text;  // the page's copies go at once
-  const uint8_t model_byte = machine.empty() ? 0xFF : parse_model_byte(machine).value_or(0xFF);
+EMSCRIPTEN_KEEPALIVE void wordpal_run(const uint8_t* command_line, int size) {
+  // Read before the first wait: the page's copy of the bytes goes then.
+  const auto parsed = web::parse_page_command_line({command_line, static_cast<std::size_t>(size)});
+  if (!parsed.error.empty()) {
+    wp_refused(parsed.error.c_str());
+    return;
+  }
+  const HostOptions& options = parsed.options;
   std::optional<int64_t> start;
-  if (!clock.empty()) start = parse_clock(clock);
+  if (options.clock_given) start = options.clock_us;
+  std::optional<int64_t> scan_step;
+  if (options.scan_seconds) scan_step = int64_t{*options.scan_seconds} * 1'000'000;
 
-  web::WebHost host(start);
-  ProgramRun run(host, pc::PcSettings{model_byte, built_in_drive(), nullptr, nullptr});
+  web::WebHost host(start, scan_step);
+  ProgramRun run(host, pc::PcSettings{options.model_byte, built_in_drive(), nullptr, nullptr});
   const RunEnd end = run.run();
   host.show();
   wp_ended(end.exit_status, text_screen_lines(run.pc().video()).c_str());

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Seals a folder of the page as one build: its build name (a hash of every
+# file) goes into index.html and page.js, and the service worker is written
+# from web/sw.js with the SHA-256 of each file, which it checks before it
+# keeps one. Run again on a sealed folder whose files changed, it seals them
+# as a new build (the browser test makes its second build so).
+#
+#   web/seal-site.sh SITE_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+site="$1"
+cd "$site"
+
+# The voice bank is fetched only when the voice is first turned on.
+later=(voice.pack)
+files=()
+for f in $(ls | LC_ALL=C sort); do
+  [ "$f" = sw.js ] && continue
+  [ -f "$f" ] || continue
+  case " ${later[*]} " in *" $f "*) continue ;; esac
+  files+=("$f")
+done
+
+# A file's bytes with the build name left out, so that sealing again gives
+# the same name for the same files.
+unsealed() {
+  case "$1" in
+    index.html) sed -E 's/(name="wordpal-build" content=")[^"]*"/\1"/' "$1" ;;
+    page.js) sed -E "s/^(  const BUILD = ')[^']*'/\1'/" "$1" ;;
+    *) cat "$1" ;;
+  esac
+}
+build=$(for f in "${files[@]}" "${later[@]}"; do
+          if [ -f "$f" ]; then printf '%s ' "$f"; unsealed "$f" | sha256sum; fi
+        done | sha256sum | cut -c1-12)
+sed -i -E "s/(name=\"wordpal-build\" content=\")[^\"]*\"/\1$build\"/" index.html
+sed -i -E "s/^(  const BUILD = ')[^']*'/\1$build'/" page.js
+
+entries() {
+  local list=""
+  for f in "$@"; do
+    [ -f "$f" ] || continue
+    list+="'$f': '$(sha256sum "$f" | cut -c1-64)', "
+  done
+  printf '%s' "${list%, }"
+}
+sed -e "s/@BUILD@/$build/" -e "s|@FILES@|$(entries "${files[@]}")|" \
+    -e "s|@LATER@|$(entries "${later[@]}")|" "$here/sw.js" >sw.js
+echo "$build"
