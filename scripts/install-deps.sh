@@ -65,8 +65,11 @@ npm_packages() {
   local tests_web
   tests_web="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
   for group in "${wanted[@]}"; do
-    if [ "$group" = webtest ] && [ ! -d "$tests_web/node_modules/playwright-core" ]; then
-      (cd "$tests_web" && npm ci --no-audit --no-fund)
+    # Again whenever the lock file has changed since the last install.
+    if [ "$group" = webtest ] &&
+       ! cmp -s "$tests_web/package-lock.json" "$tests_web/node_modules/.installed-lock.json"; then
+      (cd "$tests_web" && npm ci --no-audit --no-fund &&
+       cp package-lock.json node_modules/.installed-lock.json)
     fi
   done
 }
