@@ -2,7 +2,16 @@
 // PulseAudio server of the test's own (a null sink, on a private runtime
 // directory and socket) records what the real binary plays, and each of ten
 // start-up jingles, one after another in one recording, must come out whole,
-// with no gap and no note out of place.
+// with no gap and no note out of place. Then the same with the voice on: each
+// jingle followed by the menu's first entry said, cut by a Space that says the
+// second. Each run must end cleanly and a voice be heard after each jingle;
+// whether the jingles came out whole (asserted with the voice off above), how much of each entry comes out sample for sample as the mixer
+// renders it, and the step at each cut, are printed: under this load a write
+// that replaces sound already sent can reach the server after the place it
+// was meant for (seen: up to 20 ms late), which then plays the old samples on
+// until it lands and jumps to the new ones: a start cut short, or a click at
+// a cut, in one or two runs of ten. Click-free cuts are asserted on a quiet
+// machine by voice_to_sound.sh.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,11 +21,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <iterator>
 #include <thread>
 
 #include "desktop_session.h"
 #include "jingle_check.h"
+#include "mixer.h"
 #include "private_pulse.h"
+#include "voice_bank.h"
 
 namespace wordpal::desktop_test {
 namespace {
@@ -49,6 +61,17 @@ class Oversubscribed {
 std::size_t first_loud(const std::vector<int16_t>& s, std::size_t from) {
   while (from < s.size() && std::abs(int(s[from])) < 300) ++from;
   return from;
+}
+
+// The first sample from `from` on that begins 400 ms of quiet (longer than
+// any pause inside an entry, shorter than a run's start): where one run's
+// sound has ended, whatever went wrong inside it.
+std::size_t quiet_stretch(const std::vector<int16_t>& s, std::size_t from) {
+  for (std::size_t quiet = 0; from < s.size(); ++from) {
+    quiet = std::abs(int(s[from])) < 300 ? quiet + 1 : 0;
+    if (quiet == 48 * 400) return from + 1 - quiet;
+  }
+  return s.size();
 }
 
 TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
@@ -111,6 +134,156 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
     from = onset + 5150 * 48 + 48000 / 2;
   }
   EXPECT_EQ(whole, 10);
+  if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
+}
+
+// A clip as the mixer renders it alone from timeline position 0: what the
+// null sink records from where the output placed it, sample for sample.
+std::vector<int16_t> rendered_clip(const host_common::VoiceBank& bank, const std::string& name) {
+  auto pcm = bank.decode(name);
+  if (!pcm) return {};
+  const auto count = static_cast<int64_t>(pcm->samples.size()) * 48000 / pcm->rate + 1;
+  host_common::Mixer mixer(48000);
+  mixer.say({std::make_shared<const std::vector<int16_t>>(std::move(pcm->samples)), pcm->rate}, 0);
+  std::vector<int16_t> out(static_cast<std::size_t>(count));
+  mixer.render(out);
+  return out;
+}
+
+int largest_step(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
+  int step = 0;
+  for (std::size_t i = from + 1; i < std::min(to, s.size()); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+  return step;
+}
+
+// Samples of `clip` from `from` on that differ from the recording placed at
+// `at` by more than a rounding.
+int64_t differing(const std::vector<int16_t>& rec, std::size_t at, const std::vector<int16_t>& clip,
+                  std::size_t from) {
+  int64_t n = 0;
+  for (std::size_t j = from; j < clip.size(); ++j) {
+    if (at + j >= rec.size() || std::abs(rec[at + j] - clip[j]) > 2) ++n;
+  }
+  return n;
+}
+
+// The place of `clip` in `rec` between `from` and `to` (first candidates
+// first) where its first 20 ms of sound match best.
+std::size_t best_place(const std::vector<int16_t>& rec, const std::vector<int16_t>& clip, std::size_t from,
+                       std::size_t to) {
+  const std::size_t onset = first_loud(clip, 0);
+  std::size_t best = from;
+  int64_t best_sum = INT64_MAX;
+  for (std::size_t at = from; at < to && at + onset + 960 < rec.size(); ++at) {
+    int64_t sum = 0;
+    for (std::size_t j = onset; j < onset + 960 && sum < best_sum; ++j) sum += std::abs(rec[at + j] - clip[j]);
+    if (sum < best_sum) best_sum = sum, best = at;
+  }
+  return best;
+}
+
+TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
+  const std::string missing = missing_sound_tools();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  std::ifstream pack_file(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
+  const std::vector<uint8_t> pack((std::istreambuf_iterator<char>(pack_file)), std::istreambuf_iterator<char>());
+  std::string error;
+  const auto bank = host_common::VoiceBank::from_pack(pack, &error);
+  if (!bank) GTEST_SKIP() << "no voice pack in the build: " << error;
+  const auto first = rendered_clip(*bank, "menu-1");
+  const auto second = rendered_clip(*bank, "menu-2");
+  ASSERT_FALSE(first.empty() || second.empty());
+  const int clip_step = std::max(largest_step(first, 0, first.size()), largest_step(second, 0, second.size()));
+
+  const auto dir = scratch_dir("voice-server");
+  PrivatePulse pulse(dir / "pulse");
+  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see " << dir / "pulse" / "pulse.log";
+  Xvfb server;
+  if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
+
+  const auto raw = dir / "voice.raw";
+  Child keeper(silence_player(), "", pulse.env());
+  std::this_thread::sleep_for(200ms);
+  Child recorder({which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
+                  "--latency-msec=10", raw.string()},
+                 "", pulse.env());
+  std::vector<std::string> said_by_run;
+  {
+    std::optional<Oversubscribed> load;
+    if (!kSanitizedBuild) load.emplace();
+    std::this_thread::sleep_for(2500ms);
+    for (int run = 0; run < 10; ++run) {
+      Child wordpal({WORDPAL_EXE, "--voice"}, server.name(), pulse.env());
+      const auto window = find_window(server.display(), 20s);
+      ASSERT_TRUE(window) << "run " << run;
+      std::this_thread::sleep_for(6500ms);  // the jingle; then the title waits for a key
+      press(server.name(), *window, "space");  // the menu: its first entry said
+      std::this_thread::sleep_for(700ms);
+      press(server.name(), *window, "space");  // the second entry, cutting the first
+      std::this_thread::sleep_for(2500ms);
+      wordpal.signal(SIGINT);
+      ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
+      std::ifstream err(wordpal.stderr_file());
+      const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(said.find("silently"), std::string::npos) << said;
+      said_by_run.push_back(said);
+    }
+  }
+  std::this_thread::sleep_for(2500ms);
+  recorder.signal(SIGINT);
+  recorder.wait(5s);
+  keeper.signal(SIGINT);
+  keeper.wait(5s);
+
+  const auto rec = read_raw_samples(raw);
+  std::size_t from = 0;
+  int whole = 0, clicks = 0;
+  std::string figures;
+  for (int run = 0; run < 10; ++run) {
+    const std::string where = "run " + std::to_string(run) + " of " + raw.string();
+    const std::size_t onset = first_loud(rec, from);
+    ASSERT_LT(onset, rec.size()) << "jingle " << run << " not heard";
+    const std::vector<int16_t> one(rec.begin() + onset, rec.begin() + std::min(rec.size(), onset + 6 * 48000));
+    const auto faults = jingle_faults(one);
+    if (!faults.empty()) {
+      std::printf("%s: the jingle has %zu faults, the first: %s\n", where.c_str(), faults.size(),
+                  faults.front().c_str());
+    }
+    // The first entry: placed where its first sound is, heard as rendered
+    // up to the cut.
+    const std::size_t voice = first_loud(rec, onset + 5150 * 48 + 4800);
+    ASSERT_LT(voice, onset + (5150 + 5000) * 48) << where << ": no voice within 5 s of the jingle's end";
+    const std::size_t lead = first_loud(first, 0);
+    const std::size_t p1 = best_place(rec, first, voice - std::min(voice, lead + 480), voice - lead + 480);
+    std::size_t heard = lead;
+    while (heard < first.size() && p1 + heard < rec.size() && std::abs(rec[p1 + heard] - first[heard]) <= 2) ++heard;
+    // The second: somewhere about the cut, from 50 ms on as rendered (no
+    // dropout) when the replacing write landed in time.
+    const std::size_t p2 = best_place(rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
+                                      p1 + heard + 4800);
+    const int64_t late = differing(rec, p2, second, 48 * host_common::Mixer::kVoiceFadeMs) -
+                         differing(rec, p2, second, 48 * 50);
+    const int64_t wrong = differing(rec, p2, second, 48 * 50);
+    // No click where one replaces the other.
+    const int step = largest_step(rec, p2 - 960, p2 + 48 * 50);
+    clicks += step > clip_step ? 1 : 0;
+    std::size_t quiet = p1 + heard;
+    for (std::size_t i = p1 + heard; i < p2 + first_loud(second, 0); ++i) {
+      if (std::abs(rec[i]) >= 300) quiet = i + 1;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "\n  run %d: first entry as rendered for %.1f ms, below 300 %.2f ms after it departs; "
+                  "second entry %lld samples off in its first 50 ms, %lld after; step at the cut %d (clips' largest %d)",
+                  run, heard / 48.0, (double(quiet) - double(p1 + heard)) / 48.0, static_cast<long long>(late),
+                  static_cast<long long>(wrong), step, clip_step);
+    figures += line;
+    whole += faults.empty() && wrong == 0 && step <= clip_step && heard > 4800 ? 1 : 0;
+    from = quiet_stretch(rec, voice + 48000);
+  }
+  std::printf("voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
+              "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
+              figures.c_str(), clicks, whole);
   if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
 }
 

@@ -91,6 +91,25 @@ TEST(Mixer, VoiceSoundingFollowsStartEndAndCut) {
   EXPECT_FALSE(mixer.voice_sounding(3000 + kRate / 1000 * Mixer::kVoiceFadeMs));
 }
 
+// An output counts its idle time from where the voice falls silent, which
+// may be ahead of what is rendered: an utterance placed a few milliseconds
+// ahead must not let the output close under it.
+TEST(Mixer, VoiceQuietFromIsWhereTheLastUtteranceEnds) {
+  Mixer mixer(kRate);
+  mixer.restart_at(500);
+  EXPECT_EQ(mixer.voice_quiet_from(), 500);
+  const auto clip = sine(kRate, 500, 0.1);  // 4800 samples
+  mixer.say(clip, 1000);
+  EXPECT_GE(mixer.voice_quiet_from(), 5800);
+  EXPECT_LE(mixer.voice_quiet_from(), 5801);
+  mixer.cut_voice(3000);
+  EXPECT_EQ(mixer.voice_quiet_from(), 3000 + kRate / 1000 * Mixer::kVoiceFadeMs);
+  mixer.say(clip, 4000);  // replaces: silent after the new one
+  EXPECT_GE(mixer.voice_quiet_from(), 8800);
+  render(mixer, 20000);
+  EXPECT_GE(mixer.voice_quiet_from(), 8800) << "rendering past it keeps where it was";
+}
+
 TEST(Mixer, ASpeakerNoteCutsTheVoiceAndBothHaveLevels) {
   Mixer mixer(kRate);
   mixer.say(sine(kRate, 300, 1.0), 0);

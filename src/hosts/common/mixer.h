@@ -36,6 +36,8 @@ class Mixer {
   void say(const Utterance& utterance, int64_t position) { voice_.start(utterance, position); }
   void cut_voice(int64_t position) { voice_.cut(position); }
   bool voice_sounding(int64_t position) const { return voice_.sounding(position); }
+  // Where the voice falls silent, as far as it has been asked to speak.
+  int64_t voice_quiet_from() const { return voice_.quiet_from(); }
   void set_levels(MixLevels levels) { levels_ = levels; }
 
   // Starts afresh at `position`: nothing scheduled, nothing said.

@@ -10,12 +10,13 @@ RecordedVoice::RecordedVoice(int output_rate, int fade_samples)
 
 void RecordedVoice::restart_at(int64_t position) {
   clips_.clear();
-  position_ = position;
+  position_ = quiet_from_ = position;
 }
 
 void RecordedVoice::cut(int64_t position) {
   position = std::max(position, position_);
   for (Clip& clip : clips_) clip.cut_at = std::min(clip.cut_at, position);
+  quiet_from_ = std::min(quiet_from_, position + fade_samples_);
 }
 
 void RecordedVoice::start(const Utterance& utterance, int64_t position) {
@@ -29,6 +30,7 @@ void RecordedVoice::start(const Utterance& utterance, int64_t position) {
   // The last output sample that still falls inside the recording.
   clip.end = position + static_cast<int64_t>(std::ceil((utterance.samples->size() - 1) / clip.step)) + 1;
   clip.cut_at = INT64_MAX;
+  quiet_from_ = std::max(quiet_from_, clip.end);
   clips_.push_back(std::move(clip));
 }
 

@@ -34,6 +34,10 @@ class RecordedVoice {
   void cut(int64_t position);
   // Whether an utterance sounds at `position` (its fade-out included).
   bool sounding(int64_t position) const;
+  // Where the last utterance started (or asked to start) falls silent, its
+  // fade-out included: an utterance placed a little ahead of what is heard
+  // counts as sound to come, so the output is not closed under it.
+  int64_t quiet_from() const { return quiet_from_; }
 
   // Adds the voice, at `level` (0 to 1), to the next samples of `out`, which
   // start at position(); advances position() by their number.
@@ -58,6 +62,7 @@ class RecordedVoice {
   int output_rate_;
   int fade_samples_;
   int64_t position_ = 0;
+  int64_t quiet_from_ = 0;
   std::vector<Clip> clips_;  // at most a fading one and the one after it
 };
 

@@ -504,9 +504,9 @@ int64_t PulseOutput::release_point(int64_t end) const {
 int PulseOutput::ms_until_idle() const {
   Locked lock(loop_);
   if (!stream_) return -1;
-  int64_t idle_at = placement_.last_end() + kIdleSamples;
-  // Not while the voice speaks: asked again once it might be done.
-  if (mixer_.voice_sounding(now_locked())) idle_at = std::max(idle_at, now_locked() + kIdleSamples);
+  // After the last sound, the voice's included (which may start a little
+  // ahead of what is heard).
+  const int64_t idle_at = std::max(placement_.last_end(), mixer_.voice_quiet_from()) + kIdleSamples;
   return static_cast<int>(std::max<int64_t>(0, idle_at - now_locked()) * 1000 / kSampleRate) + 1;
 }
 

@@ -100,9 +100,8 @@ bool SdlAudioOutput::open_device(int64_t at, std::string& reason) {
 int SdlAudioOutput::ms_until_idle() const {
   if (device_ == 0 || recorder_) return -1;
   SDL_LockAudioDevice(device_);
-  int64_t idle_at = mixer_.scheduled_end() + kIdleSamples;
-  // Not while the voice speaks: asked again once it might be done.
-  if (mixer_.voice_sounding(played_.load())) idle_at = std::max(idle_at, played_.load() + kIdleSamples);
+  // After the last sound, the voice's included.
+  const int64_t idle_at = std::max(mixer_.scheduled_end(), mixer_.voice_quiet_from()) + kIdleSamples;
   SDL_UnlockAudioDevice(device_);
   return static_cast<int>(std::max<int64_t>(0, idle_at - played_.load()) * 1000 / kSampleRate) + 1;
 }
