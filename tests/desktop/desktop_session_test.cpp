@@ -76,10 +76,11 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
 
 // One switch: the window moves the menu's arrow on by itself every second
 // (Space) and any key chooses (Enter): the program sees what the headless
-// host's Space and Enter give it.
+// host's Space and Enter give it; the key held for a second is Esc.
 TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
-  auto screens = headless_screens("shot title space shot menu space shot menu2 enter shot question",
-                                  {"menu", "menu2", "question"});
+  auto screens = headless_screens(
+      "shot title space shot menu space shot menu2 enter shot question esc shot back",
+      {"menu", "menu2", "question", "back"});
   for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
 
   Child wordpal({WORDPAL_EXE, "--scan", "1"}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}});
@@ -94,6 +95,11 @@ TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
                             kCaptionBottom),
             0)
       << "chose activity 2";
+  // Held: the menu comes back a second after the press, before the let-go.
+  const std::string held = std::to_string(*window);
+  run_with_display(server_->name(), "xdotool keydown --window " + held + " x");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
+  run_with_display(server_->name(), "xdotool keyup --window " + held + " x");
 
   close_window(server_->display(), *window);
   EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
