@@ -105,6 +105,34 @@ TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
   EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
 }
 
+// Two switches, no scanning: Space passes as it is, Enter chooses when let
+// go and held for a second is Esc.
+TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
+  auto screens = headless_screens(
+      "shot title space shot menu space shot menu2 enter shot question esc shot back",
+      {"menu", "menu2", "question", "back"});
+  for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
+
+  auto wordpal = start();
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
+  press(server_->name(), *window, "space");
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "menu2";
+  press(server_->name(), *window, "Return");
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
+                            kCaptionBottom),
+            0)
+      << "chose activity 2";
+  const std::string held = std::to_string(*window);
+  run_with_display(server_->name(), "xdotool keydown --window " + held + " Return");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
+  run_with_display(server_->name(), "xdotool keyup --window " + held + " Return");
+
+  close_window(server_->display(), *window);
+  EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
+}
+
 TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);
