@@ -158,8 +158,7 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
                           " is not a byte (0 to 255, or 0x00 to 0xFF)");
       }
       options.model_byte = *byte;
-    } else if (name == "--scan" && page) {
-      // Scanning is the page's for now; the window's host takes it later.
+    } else if (name == "--scan") {
       const std::string_view text = value();
       const auto seconds = text.empty() || text[0] == '+' ? std::nullopt : parse_int(text);
       if (!seconds || *seconds < 1 || *seconds > 20) {
@@ -193,6 +192,9 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
   if (options.voice_dir && !options.voice) throw OptionError("--voice-dir works only with --voice");
   if (options.headless && options.sound) throw OptionError("--sound works only with the window, not --headless");
+  if (options.headless && options.scan_seconds) {
+    throw OptionError("--scan works only with the window, not --headless");
+  }
   return options;
 }
 
@@ -228,6 +230,10 @@ With no options WordPal opens its window. Options:
                         (silent, at the same pace); also WORDPAL_SOUND=NAME.
                         Default: pulse when a server answers, else sdl, else
                         none, said in one line
+  --scan SECONDS        one-switch scanning in the window: every SECONDS (1 to
+                        20) the host moves on by itself (Space, Next); any
+                        key chooses (Enter); a key held for a second, or Esc,
+                        is Menu (Esc)
   --help                this text
   --version             the version of WordPal
 

@@ -151,7 +151,9 @@ int run_desktop(const HostOptions& options) {
     voice = load_voice_bank(options.voice_dir, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
   }
-  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure, voice);
+  std::optional<int64_t> scan_step_us;
+  if (options.scan_seconds) scan_step_us = int64_t{*options.scan_seconds} * 1'000'000;
+  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure, voice, scan_step_us);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
   if (!host && failure == SdlHostFailure::NoSound) {

@@ -74,6 +74,65 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
   EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
 }
 
+// One switch: the window moves the menu's arrow on by itself every second
+// (Space) and any key chooses (Enter): the program sees what the headless
+// host's Space and Enter give it; the key held for a second is Esc.
+TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
+  auto screens = headless_screens(
+      "shot title space shot menu space shot menu2 enter shot question esc shot back",
+      {"menu", "menu2", "question", "back"});
+  for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
+
+  Child wordpal({WORDPAL_EXE, "--scan", "1"}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}});
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  // The title goes on by itself; the menu shows its first entry, a second
+  // later the second: then the switch, within that second.
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 3s), 0) << "scanned on";
+  press(server_->name(), *window, "x");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
+                            kCaptionBottom),
+            0)
+      << "chose activity 2";
+  // Held: the menu comes back a second after the press, before the let-go.
+  const std::string held = std::to_string(*window);
+  run_with_display(server_->name(), "xdotool keydown --window " + held + " x");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
+  run_with_display(server_->name(), "xdotool keyup --window " + held + " x");
+
+  close_window(server_->display(), *window);
+  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
+}
+
+// Two switches, no scanning: Space passes as it is, Enter chooses when let
+// go and held for a second is Esc.
+TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
+  auto screens = headless_screens(
+      "shot title space shot menu space shot menu2 enter shot question esc shot back",
+      {"menu", "menu2", "question", "back"});
+  for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
+
+  auto wordpal = start();
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
+  press(server_->name(), *window, "space");
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "menu2";
+  press(server_->name(), *window, "Return");
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
+                            kCaptionBottom),
+            0)
+      << "chose activity 2";
+  const std::string held = std::to_string(*window);
+  run_with_display(server_->name(), "xdotool keydown --window " + held + " Return");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
+  run_with_display(server_->name(), "xdotool keyup --window " + held + " Return");
+
+  close_window(server_->display(), *window);
+  EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
+}
+
 TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);

@@ -97,6 +97,26 @@ TEST(HostOptions, TheVoiceOnTheDesktopAndHeadless) {
   EXPECT_FALSE(headless.voice_dir);
 }
 
+TEST(HostOptions, ScanningIsTheWindowsNotTheHeadlessRuns) {
+  EXPECT_FALSE(parse({}).scan_seconds);
+  EXPECT_EQ(parse({"--scan", "1"}).scan_seconds, 1);
+  EXPECT_EQ(parse({"--scan=20"}).scan_seconds, 20);
+  const struct {
+    std::vector<std::string_view> args;
+    const char* says;
+  } cases[] = {
+      {{"--scan", "0"}, "--scan: '0' is not a number of seconds from 1 to 20"},
+      {{"--scan", "21"}, "--scan: '21' is not a number of seconds from 1 to 20"},
+      {{"--scan", "+3"}, "--scan: '+3'"},
+      {{"--scan"}, "--scan needs a value"},
+      {{"--headless", "--out", "o", "--scan", "3"}, "--scan works only with the window"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = error_of(c.args);
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
+  }
+}
+
 TEST(HostOptions, ErrorsNameTheOption) {
   const struct {
     std::vector<std::string_view> args;

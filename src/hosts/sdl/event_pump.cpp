@@ -1,5 +1,8 @@
 #include "event_pump.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "host.h"
 #include "key_translation.h"
 #include "keyboard.h"
@@ -7,6 +10,51 @@
 #include "window_destroyed.h"
 
 namespace wordpal::sdl {
+namespace {
+
+// The switches' time: the steady clock, in microseconds.
+int64_t now_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool is_modifier(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
+
+}  // namespace
+
+void EventPump::use_switches(std::optional<int64_t> scan_step_us) { switches_.emplace(scan_step_us); }
+
+void EventPump::program_waits(bool waiting) {
+  if (switches_) switches_->set_waiting(waiting, now_us());
+}
+
+std::optional<EventPump::Switch> EventPump::switch_of(const SDL_Keysym& key) const {
+  if (!switches_ || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) || is_modifier(key.scancode)) {
+    return std::nullopt;
+  }
+  if (switches_->scanning()) return key.scancode == SDL_SCANCODE_ESCAPE ? Switch::Second : Switch::Choose;
+  if (key.scancode == SDL_SCANCODE_RETURN) return Switch::Choose;
+  return std::nullopt;
+}
+
+void EventPump::give(host_common::SwitchAction action) {
+  if (keyboard_ == nullptr) return;
+  SDL_Scancode key = SDL_SCANCODE_SPACE;
+  if (action == host_common::SwitchAction::Choose) key = SDL_SCANCODE_RETURN;
+  if (action == host_common::SwitchAction::Menu) key = SDL_SCANCODE_ESCAPE;
+  if (const auto stroke = pc_keystroke(key, KMOD_NONE)) keyboard_->push(*stroke);
+}
+
+void EventPump::give_due() {
+  if (!switches_) return;
+  const int64_t now = now_us();
+  for (auto when = switches_->next_due_us(); when && *when <= now; when = switches_->next_due_us()) {
+    const auto action = switches_->due(*when);
+    if (!action) return;
+    give(*action);
+  }
+}
 
 void EventPump::post_quit() {
   SDL_Event quit{};
@@ -17,16 +65,26 @@ void EventPump::post_quit() {
 bool EventPump::key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
 
 void EventPump::wait(int timeout_ms) {
+  // A switch's action due sooner ends the wait then (rounded up: never
+  // before it is due, so no wait ends with nothing to do).
+  if (const auto due = switches_ ? switches_->next_due_us() : std::nullopt) {
+    const int64_t left_us = std::max<int64_t>(0, *due - now_us());
+    const int due_ms = static_cast<int>(std::min<int64_t>(left_us, 3'600'000'000) / 1000 + 1);
+    timeout_ms = timeout_ms < 0 ? due_ms : std::min(timeout_ms, due_ms);
+  }
   SDL_Event event;
   const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
-  if (!got) return;
-  handle(event);
-  take_queued();  // the wait has just read the display's events
+  if (got) {
+    handle(event);
+    take_queued();  // the wait has just read the display's events
+  }
+  give_due();
 }
 
 void EventPump::pump() {
   SDL_PumpEvents();
   take_queued();
+  give_due();
 }
 
 void EventPump::take_queued() {
@@ -54,7 +112,22 @@ void EventPump::handle(const SDL_Event& event) {
         return;
       }
       if (keyboard_ == nullptr) return;
+      if (const auto which = switch_of(key)) {
+        give_due();  // what was due before this press comes first
+        if (*which == Switch::Choose) {
+          switches_->press(now_us());
+        } else if (!event.key.repeat) {
+          give(switches_->second_switch(now_us()));
+        }
+        return;
+      }
       if (const auto stroke = pc_keystroke(key.scancode, key.mod)) keyboard_->push(*stroke);
+      return;
+    }
+    case SDL_KEYUP: {
+      if (keyboard_ == nullptr || switch_of(event.key.keysym) != Switch::Choose) return;
+      give_due();
+      if (const auto action = switches_->release(now_us())) give(*action);
       return;
     }
     case SDL_WINDOWEVENT:

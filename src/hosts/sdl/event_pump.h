@@ -2,12 +2,17 @@
 // The desktop's events: keys into the PC's key ring, the window's own keys
 // (F11 and Alt-Enter for full screen) and its redraws, and the ends of a run
 // (the window closed, a signal's quit event), which end the host's wait by
-// throwing HostEnded{UserQuit}.
+// throwing HostEnded{UserQuit}. With switch access the switch's keys go to
+// a SwitchScan instead, and the ring gets the keys they stand for.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
+
+#include "switch_scan.h"
 
 namespace wordpal::pc {
 class Keyboard;
@@ -27,8 +32,18 @@ class EventPump {
   // ignored); without one Alt-V is the program's like any key.
   void on_alt_v(std::function<void()> switch_voice) { switch_voice_ = std::move(switch_voice); }
 
+  // Switch access from now on (see switch_scan.h). With `scan_step_us`,
+  // scanning: any key without Ctrl or Alt is the choosing switch and Esc the
+  // second. Without: Enter is the choosing switch (held a second, Menu) and
+  // every other key passes as it is.
+  void use_switches(std::optional<int64_t> scan_step_us);
+  // The program starts (true) or stops (false) waiting for a key: scanning
+  // steps come only while it waits.
+  void program_waits(bool waiting);
+
   // Waits up to `timeout_ms` (-1: no limit) for one event, then takes every
-  // other waiting event too. Throws HostEnded when the run is to end.
+  // other waiting event too; ends sooner when a switch's action is due, and
+  // gives it. Throws HostEnded when the run is to end.
   void wait(int timeout_ms);
   // Reads the display's events once and handles all that are queued.
   // (SDL_PollEvent would read the display again for every event.)
@@ -41,12 +56,19 @@ class EventPump {
   static void post_quit();
 
  private:
+  enum class Switch { Choose, Second };
+
   void take_queued();
   void handle(const SDL_Event& event);
+  std::optional<Switch> switch_of(const SDL_Keysym& key) const;
+  // Puts what the switches have due by now into the ring, in order.
+  void give_due();
+  void give(host_common::SwitchAction action);
 
   ScreenView& view_;
   pc::Keyboard* keyboard_ = nullptr;
   std::function<void()> switch_voice_;
+  std::optional<host_common::SwitchScan> switches_;
 };
 
 }  // namespace wordpal::sdl

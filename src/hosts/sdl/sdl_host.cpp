@@ -42,8 +42,10 @@ int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 class SdlHost final : public Host {
  public:
   SdlHost(host_common::SignalWatch& signals, std::string sound,
-          std::shared_ptr<const host_common::VoiceBank> voice)
-      : signals_(signals), sound_name_(std::move(sound)), voice_(std::move(voice)) {}
+          std::shared_ptr<const host_common::VoiceBank> voice, std::optional<int64_t> scan_step_us)
+      : signals_(signals), sound_name_(std::move(sound)), voice_(std::move(voice)) {
+    events_.use_switches(scan_step_us);
+  }
   ~SdlHost() override { signals_.disarm(); }
 
   bool open(std::string& error, SdlHostFailure& failure) {
@@ -91,11 +93,13 @@ class SdlHost final : public Host {
   void wait_for_key() override {
     sleep_off_polls(1);  // what the last polls cost comes before this wait
     events_.pump();
+    events_.program_waits(true);
     while (!events_.key_waiting()) {
       show();
       events_.wait(speaker_ ? sooner(speaker_->ms_until_idle(), ms_until_frame()) : -1);
       close_speaker_if_idle();
     }
+    events_.program_waits(false);
     show();
   }
 
@@ -241,7 +245,8 @@ class SdlHost final : public Host {
 
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
                                     std::string& error, SdlHostFailure& failure,
-                                    std::shared_ptr<const host_common::VoiceBank> voice) {
+                                    std::shared_ptr<const host_common::VoiceBank> voice,
+                                    std::optional<int64_t> scan_step_us) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL
@@ -250,7 +255,7 @@ std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A child's program left at its menu should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  auto host = std::make_unique<SdlHost>(signals, sound, std::move(voice));
+  auto host = std::make_unique<SdlHost>(signals, sound, std::move(voice), scan_step_us);
   if (!host->open(error, failure)) return nullptr;
   return host;
 }

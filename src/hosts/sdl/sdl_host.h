@@ -2,7 +2,9 @@
 // The desktop host: a window, the speaker through the sound card, the real
 // keyboard and the real time of day.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host.h"
@@ -25,8 +27,12 @@ enum class SdlHostFailure { NoDisplay, NoSound };
 // host. With a `voice` the program's utterances are said through the same
 // output as the speaker, and Alt-V (taken by the host, never seen by the
 // program) switches the voice off and on; without one nothing is said.
+// Switch access as event_pump.h says: Enter held a second is Esc; with
+// `scan_step_us`, scanning every that many microseconds while the program
+// waits for a key, any key the switch.
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
                                     std::string& error, SdlHostFailure& failure,
-                                    std::shared_ptr<const host_common::VoiceBank> voice = nullptr);
+                                    std::shared_ptr<const host_common::VoiceBank> voice = nullptr,
+                                    std::optional<int64_t> scan_step_us = std::nullopt);
 
 }  // namespace wordpal
