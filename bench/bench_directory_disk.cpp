@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 const char* const kPictures[] = {"ARROW.PIC", "SALIDA.PIC", "TITLE.PIC", "WORDPAL", "FLASHLIG"};
 
 fs::path crowded_folder(int others) {
-  const fs::path dir = fs::temp_directory_path() / ("wordpal-bench-folder-" + std::to_string(others));
+  const fs::path dir =
+      fs::temp_directory_path() / ("wordpal-bench-folder-" + std::to_string(others));
   if (fs::exists(dir / "complete")) return dir;
   fs::remove_all(dir);
   fs::create_directories(dir);

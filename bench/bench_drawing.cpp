@@ -31,8 +31,8 @@ struct Machine {
 // A picture of `frames` frames, width x height, filled with varied bytes.
 std::vector<uint8_t> make_picture(int width, int height, int frames) {
   uint32_t seed = 12345;
-  return wordpal::test::make_picture(static_cast<int16_t>(width), static_cast<uint16_t>(height), frames,
-                                     [&seed](int, int) {
+  return wordpal::test::make_picture(static_cast<int16_t>(width), static_cast<uint16_t>(height),
+                                     frames, [&seed](int, int) {
                                        seed = seed * 1103515245u + 12345u;
                                        return uint8_t(seed >> 16);
                                      });
@@ -59,7 +59,7 @@ std::vector<uint8_t> logo_pixels() {
         v = int((h ^ (h >> 13)) * 1274126177u >> 30);
       }
       if (y >= 150 && y < 170) v = ((x + y) & 1) ? 2 : 0;  // dithered band
-      if (y >= 175 && y < 190 && x > 40 && x < 280) {     // lettering-like detail
+      if (y >= 175 && y < 190 && x > 40 && x < 280) {      // lettering-like detail
         v = ((x * 7 + y * 13) % 11 < 4) ? 3 : 0;
       }
       set_pixel(x, y, v);
@@ -72,9 +72,16 @@ std::vector<uint8_t> logo_pixels() {
 // literals of 1 to 128 bytes between them.
 std::vector<uint8_t> pack_logo(const std::vector<uint8_t>& rows, int width, int height) {
   const auto n = static_cast<uint16_t>(6 + rows.size());
-  std::vector<uint8_t> out = {0, 0, uint8_t(n), uint8_t(n >> 8),
-                              uint8_t(width), uint8_t(width >> 8),
-                              uint8_t(height), uint8_t(height >> 8), 0, 0};
+  std::vector<uint8_t> out = {0,
+                              0,
+                              uint8_t(n),
+                              uint8_t(n >> 8),
+                              uint8_t(width),
+                              uint8_t(width >> 8),
+                              uint8_t(height),
+                              uint8_t(height >> 8),
+                              0,
+                              0};
   std::size_t i = 0;
   std::vector<uint8_t> literal;
   auto flush_literal = [&] {

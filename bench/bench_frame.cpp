@@ -64,10 +64,9 @@ void BM_WindowArrowMoved(benchmark::State& state) {
     }
     wordpal::pc::render_screen(video, pixels);
     int first = 0;
-    while (first < pixels.height &&
-           std::equal(pixels.pixels.begin() + first * pixels.width,
-                      pixels.pixels.begin() + (first + 1) * pixels.width,
-                      shown.pixels.begin() + first * pixels.width)) {
+    while (first < pixels.height && std::equal(pixels.pixels.begin() + first * pixels.width,
+                                               pixels.pixels.begin() + (first + 1) * pixels.width,
+                                               shown.pixels.begin() + first * pixels.width)) {
       ++first;
     }
     int last = pixels.height - 1;
@@ -84,10 +83,14 @@ void BM_WindowArrowMoved(benchmark::State& state) {
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows_sent) /
-                                              static_cast<double>(std::max<int64_t>(1, state.iterations())));
+  state.counters["rows"] =
+      benchmark::Counter(static_cast<double>(rows_sent) /
+                         static_cast<double>(std::max<int64_t>(1, state.iterations())));
   state.SetBytesProcessed(rows_sent * int64_t(box.w) * 4);
 }
-BENCHMARK(BM_WindowArrowMoved)->Args({1040, 780})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowArrowMoved)
+    ->Args({1040, 780})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

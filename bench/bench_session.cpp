@@ -53,15 +53,15 @@ std::string forty_nine_questions(const std::string& prefix) {
 
 const std::string& session_script() {
   static const std::string script = [] {
-    std::string s = "space enter ";                      // title, then activity 1
-    for (int i = 0; i < 100; ++i) s += "space ";         // 100 words
+    std::string s = "space enter ";               // title, then activity 1
+    for (int i = 0; i < 100; ++i) s += "space ";  // 100 words
     s += "esc ";
     for (int activity = 2; activity <= 4; ++activity) {  // the menu offers each in turn
       s += "enter ";
       s += forty_nine_questions(s);
       s += "esc ";
     }
-    return s + "space enter ";                           // the exit entry
+    return s + "space enter ";  // the exit entry
   }();
   return script;
 }
@@ -70,7 +70,8 @@ void BM_WholeSession(benchmark::State& state) {
   const std::string& script = session_script();
   for (auto _ : state) {
     HeadlessResult r = run(script);
-    if (r.ended != RunEnding::ExitEntry) state.SkipWithError("the session did not reach the exit entry");
+    if (r.ended != RunEnding::ExitEntry)
+      state.SkipWithError("the session did not reach the exit entry");
     benchmark::DoNotOptimize(r.tones.size());
   }
 }

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t x = take16(data);
   const int16_t y = take16(data + 2);
   // Mostly the two real modes, now and then anything else.
-  const wordpal::DrawMode mode =
-      (data[4] & 0x80) ? static_cast<wordpal::DrawMode>(data[4])
-                       : ((data[4] & 1) ? wordpal::DRAW_XOR : wordpal::DRAW_COPY);
+  const wordpal::DrawMode mode = (data[4] & 0x80)
+                                     ? static_cast<wordpal::DrawMode>(data[4])
+                                     : ((data[4] & 1) ? wordpal::DRAW_XOR : wordpal::DRAW_COPY);
   const int16_t frame = take16(data + 5);
   const std::vector<uint8_t> picture(data + kHead, data + size);
 

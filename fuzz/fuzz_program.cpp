@@ -35,8 +35,8 @@ constexpr std::size_t kHead = 3;
 // The keys that mean something to the program, some of them twice so that
 // activities are entered and answered often, and a few that mean nothing.
 const char* const kKeyNames[] = {
-    "space", "space", "space", "enter", "enter", "enter", "esc",   "alt-s",
-    "alt-r", "ctrl-s", "a",    "7",     "f1",    "up",    "tab",   "backspace",
+    "space", "space",  "space", "enter", "enter", "enter", "esc", "alt-s",
+    "alt-r", "ctrl-s", "a",     "7",     "f1",    "up",    "tab", "backspace",
 };
 constexpr std::size_t kKeyNameCount = sizeof kKeyNames / sizeof kKeyNames[0];
 
@@ -91,8 +91,8 @@ class CheckingHost : public wordpal::Host {
     if (key_at_title_ && ++polls_ == 1000) keyboard_->push({'x', 0x2D});
   }
   void wait_for_key() override {
-    if (keyboard_->pending()) fail();   // a wait with a key to read
-    if (reads_ != typed_) fail();       // a key typed and never read
+    if (keyboard_->pending()) fail();  // a wait with a key to read
+    if (reads_ != typed_) fail();      // a key typed and never read
     check();
     if (next_ == keys_.size()) {
       ended_here = true;
@@ -159,8 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail();
       }
       break;
-    default:
-      fail();
+    default: fail();
   }
   host.check();
   return 0;

@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Kind::Key:
         if (step.keys.size() != 1) std::abort();
         break;
-      case Kind::Typeahead:
-        break;
+      case Kind::Typeahead: break;
       case Kind::Shot:
       case Kind::Dump:
         if (!step.keys.empty() || !valid_name(step.name)) std::abort();
@@ -70,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::abort();
         }
         break;
-      default:
-        std::abort();
+      default: std::abort();
     }
     for (const auto& key : step.keys) {
       if (!valid_key(key)) std::abort();

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto bank = VoiceBank::from_pack(bytes, nullptr)) {
     if (bank->names().size() > bytes.size()) std::abort();  // each clip takes a line
   }
-  if (const auto pcm = wordpal::host_common::decode_clip(wordpal::host_common::ClipFormat::Wav, bytes)) {
+  if (const auto pcm =
+          wordpal::host_common::decode_clip(wordpal::host_common::ClipFormat::Wav, bytes)) {
     if (pcm->samples.size() > bytes.size()) std::abort();  // at least one byte a sample
   }
   return 0;

@@ -30,7 +30,8 @@ std::optional<std::string> dos_file_name(std::string_view name) {
   }
   const std::size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   // A second dot has no place in an 8.3 name.
   if (extension.find('.') != std::string_view::npos) return std::nullopt;
   std::string out = upper(base.substr(0, 8));

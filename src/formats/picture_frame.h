@@ -22,7 +22,8 @@ struct FrameHeader {
 
 // The header at the start of `bytes`, which holds at least 6 of them.
 constexpr FrameHeader read_frame_header(std::span<const uint8_t> bytes) {
-  return {static_cast<int16_t>(bytes[0] | (bytes[1] << 8)), static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)),
+  return {static_cast<int16_t>(bytes[0] | (bytes[1] << 8)),
+          static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)),
           static_cast<uint16_t>(bytes[4] | (bytes[5] << 8))};
 }
 
@@ -39,8 +40,8 @@ constexpr int64_t frame_bytes(const FrameHeader& header) {
 // A frame the screen can show whole: 4 to 320 pixels wide in whole bytes, 1
 // to 200 lines.
 constexpr bool frame_fits_screen(const FrameHeader& header) {
-  return header.width >= 4 && header.width % 4 == 0 && header.width <= kScreenWidth && header.height >= 1 &&
-         header.height <= kScreenHeight;
+  return header.width >= 4 && header.width % 4 == 0 && header.width <= kScreenWidth &&
+         header.height >= 1 && header.height <= kScreenHeight;
 }
 
 }  // namespace wordpal

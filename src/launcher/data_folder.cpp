@@ -23,9 +23,8 @@ namespace {
 // A picture that is there but cannot be read gets its line on standard
 // error: the program itself goes on as for a missing one, silently.
 std::shared_ptr<pc::Disk> folder_drive(const std::filesystem::path& dir) {
-  return pc::directory_disk(dir, [](const std::string& line) {
-    std::fprintf(stderr, "wordpal: %s\n", line.c_str());
-  });
+  return pc::directory_disk(
+      dir, [](const std::string& line) { std::fprintf(stderr, "wordpal: %s\n", line.c_str()); });
 }
 
 std::shared_ptr<pc::Disk> optional_drive(const std::optional<std::filesystem::path>& dir) {
@@ -47,8 +46,8 @@ enum class FolderState { Absent, NotAFolder, Unreadable, NoPictures, Pictures };
 struct FolderLook {
   explicit FolderLook(FolderState s, int e = 0) : state(s), error(e) {}
   FolderState state;
-  int error;                          // Unreadable: why
-  std::vector<std::string> missing;   // Pictures: the disk's files not there
+  int error;                         // Unreadable: why
+  std::vector<std::string> missing;  // Pictures: the disk's files not there
 };
 
 FolderLook look_at(const std::filesystem::path& dir) {
@@ -85,25 +84,21 @@ FolderLook look_at(const std::filesystem::path& dir) {
 std::string missing_text(const std::vector<std::string>& missing) {
   if (missing.size() == 1) return missing.front() + " is missing";
   constexpr std::size_t kNamed = 5;
-  std::string text = std::to_string(missing.size()) + " of its " + std::to_string(picture_disk_names().size()) +
-                     " files are missing: ";
-  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) text += (i ? ", " : "") + missing[i];
+  std::string text = std::to_string(missing.size()) + " of its " +
+                     std::to_string(picture_disk_names().size()) + " files are missing: ";
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i)
+    text += (i ? ", " : "") + missing[i];
   if (missing.size() > kNamed) text += ", ...";
   return text;
 }
 
 std::string state_text(const FolderLook& look) {
   switch (look.state) {
-    case FolderState::Absent:
-      return std::strerror(ENOENT);
-    case FolderState::NotAFolder:
-      return "not a folder";
-    case FolderState::Unreadable:
-      return std::strerror(look.error);
-    case FolderState::NoPictures:
-      return "none of the picture files is there";
-    case FolderState::Pictures:
-      return missing_text(look.missing);
+    case FolderState::Absent: return std::strerror(ENOENT);
+    case FolderState::NotAFolder: return "not a folder";
+    case FolderState::Unreadable: return std::strerror(look.error);
+    case FolderState::NoPictures: return "none of the picture files is there";
+    case FolderState::Pictures: return missing_text(look.missing);
   }
   return "";
 }
@@ -121,18 +116,21 @@ PictureFolderSearch find_picture_folder(const std::filesystem::path& exe_dir, bo
   const std::string fallback =
       has_built_in ? "; using the pictures built into the program" : "; running without pictures";
   const std::filesystem::path beside = (exe_dir / "data").lexically_normal();
-  const std::filesystem::path installed = (exe_dir / ".." / "share" / "wordpal" / "data").lexically_normal();
+  const std::filesystem::path installed =
+      (exe_dir / ".." / "share" / "wordpal" / "data").lexically_normal();
   for (const auto& dir : {beside, installed}) {
     const FolderLook look = look_at(dir);
     switch (look.state) {
       case FolderState::Absent:
-      case FolderState::NoPictures:
-        continue;
+      case FolderState::NoPictures: continue;
       case FolderState::Pictures:
-        return {dir, look.missing.empty() ? "" : "picture folder " + dir.string() + ": " + state_text(look)};
+        return {dir, look.missing.empty()
+                         ? ""
+                         : "picture folder " + dir.string() + ": " + state_text(look)};
       case FolderState::NotAFolder:
       case FolderState::Unreadable:
-        return {std::nullopt, "picture folder " + dir.string() + ": " + state_text(look) + fallback};
+        return {std::nullopt,
+                "picture folder " + dir.string() + ": " + state_text(look) + fallback};
     }
   }
   // Installed as `make install` and the package lay it out: bin/wordpal
@@ -140,7 +138,8 @@ PictureFolderSearch find_picture_folder(const std::filesystem::path& exe_dir, bo
   const bool is_installed = exe_dir.filename() == "bin";
   if (has_built_in && !is_installed) return {};
   const std::filesystem::path expected = is_installed ? installed : beside;
-  return {std::nullopt, "picture folder " + expected.string() + ": " + state_text(look_at(expected)) + fallback};
+  return {std::nullopt,
+          "picture folder " + expected.string() + ": " + state_text(look_at(expected)) + fallback};
 }
 
 std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::path& exe_dir) {
@@ -163,8 +162,8 @@ std::shared_ptr<pc::Disk> starting_drive(const HostOptions& options) {
 }
 
 pc::PcSettings drives_and_model(const HostOptions& options) {
-  return pc::PcSettings{options.model_byte, starting_drive(options), optional_drive(options.drive_a),
-                        optional_drive(options.drive_b)};
+  return pc::PcSettings{options.model_byte, starting_drive(options),
+                        optional_drive(options.drive_a), optional_drive(options.drive_b)};
 }
 
 }  // namespace wordpal

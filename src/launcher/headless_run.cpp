@@ -13,10 +13,11 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   if (options.on_trace) host.set_trace_sink(options.on_trace);
   if (options.on_tone) host.set_tone_sink(options.on_tone);
   if (options.voice) {
-    host.enable_voice([bank = options.voice](std::string_view name) { return bank->length_us(name); });
+    host.enable_voice(
+        [bank = options.voice](std::string_view name) { return bank->length_us(name); });
   }
-  ProgramRun run(host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a,
-                                      options.drive_b});
+  ProgramRun run(
+      host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a, options.drive_b});
   const RunEnd end = run.run();
   const pc::Pc& pc = run.pc();
 
@@ -42,12 +43,9 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
 
 const char* ending_name(RunEnding ending) {
   switch (ending) {
-    case RunEnding::ExitEntry:
-      return "exit-entry";
-    case RunEnding::Refused:
-      return "refused";
-    case RunEnding::HostEnded:
-      return "script-ended";
+    case RunEnding::ExitEntry: return "exit-entry";
+    case RunEnding::Refused: return "refused";
+    case RunEnding::HostEnded: return "script-ended";
   }
   return "unknown";
 }
@@ -93,7 +91,8 @@ void StreamedRunFiles::finish() {
   trace_.finish();
 }
 
-void write_run_files(const HeadlessResult& result, OutputFolder& folder, StreamedRunFiles* streamed) {
+void write_run_files(const HeadlessResult& result, OutputFolder& folder,
+                     StreamedRunFiles* streamed) {
   for (const HeadlessShot& shot : result.shots) write_shot(shot, folder);
   write_shot(result.final_screen, folder);
 
@@ -106,7 +105,8 @@ void write_run_files(const HeadlessResult& result, OutputFolder& folder, Streame
 
     std::string trace;
     for (std::size_t i = 0; i < result.trace.size(); ++i) {
-      trace += trace_file_line(i < result.trace_us.size() ? result.trace_us[i] : 0, result.trace[i]);
+      trace +=
+          trace_file_line(i < result.trace_us.size() ? result.trace_us[i] : 0, result.trace[i]);
     }
     folder.write("trace.txt", trace);
   }

@@ -29,9 +29,9 @@
 namespace wordpal {
 
 struct HeadlessOptions {
-  std::string script;                        // the script's text, not a file name
-  int64_t clock_us = kDefaultStartClockUs;   // virtual time of day at start: 10:00:00.00
-  uint8_t model_byte = 0xFF;                 // 0xFD is the PCjr
+  std::string script;                                   // the script's text, not a file name
+  int64_t clock_us = kDefaultStartClockUs;              // virtual time of day at start: 10:00:00.00
+  uint8_t model_byte = 0xFF;                            // 0xFD is the PCjr
   std::shared_ptr<pc::Disk> drive_c, drive_a, drive_b;  // none finds nothing
   // Where shots and dumps go as they are taken; without one they are kept
   // in HeadlessResult::shots.
@@ -60,8 +60,8 @@ struct HeadlessResult {
   std::vector<HeadlessShot> shots;  // every shot and dump, in order (none given to on_shot)
   HeadlessShot final_screen;        // named "final"
   uint8_t video_mode = 0;
-  char drive = 'C';                 // the default drive at the end
-  bool print_screen_bios = true;    // the Print Screen vector at the end
+  char drive = 'C';               // the default drive at the end
+  bool print_screen_bios = true;  // the Print Screen vector at the end
   int16_t sound_on = 1;
   int64_t clock_us = 0;             // the virtual time of day at the end
   int unused_step_line = 0;         // line of the first step never reached; 0 if all were

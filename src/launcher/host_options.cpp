@@ -65,7 +65,8 @@ std::optional<int64_t> parse_clock(std::string_view text) {
   const auto h = clock_field(text.substr(0, first), 23);
   const auto m = clock_field(text.substr(first + 1, second - first - 1), 59);
   const auto s = clock_field(text.substr(second + 1), 59);
-  const auto hh = hundredths_text.empty() ? std::optional<int>(0) : clock_field(hundredths_text, 99);
+  const auto hh =
+      hundredths_text.empty() ? std::optional<int>(0) : clock_field(hundredths_text, 99);
   if (!h || !m || !s || !hh) return std::nullopt;
   return ((int64_t{*h} * 60 + *m) * 60 + *s) * 1'000'000 + int64_t{*hh} * 10'000;
 }
@@ -98,7 +99,8 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
         arg = arg.substr(0, eq);
       }
     } else if (arg != "-h") {
-      throw OptionError(quoted(arg) + ": the program takes no arguments, only options (see --help)");
+      throw OptionError(quoted(arg) +
+                        ": the program takes no arguments, only options (see --help)");
     }
     const std::string name(arg);
     if (page && name != "--clock" && name != "--machine" && name != "--scan") {
@@ -191,7 +193,8 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
   }
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
   if (options.voice_dir && !options.voice) throw OptionError("--voice-dir works only with --voice");
-  if (options.headless && options.sound) throw OptionError("--sound works only with the window, not --headless");
+  if (options.headless && options.sound)
+    throw OptionError("--sound works only with the window, not --headless");
   if (options.headless && options.scan_seconds) {
     throw OptionError("--scan works only with the window, not --headless");
   }

@@ -33,7 +33,7 @@ struct HostOptions {
   bool clock_given = false;  // --clock was given (the page then runs on the virtual clock)
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
-  std::optional<int> scan_seconds;  // switch scanning, every this many seconds
+  std::optional<int> scan_seconds;                 // switch scanning, every this many seconds
   bool voice = false;                              // the program speaks
   std::optional<std::filesystem::path> voice_dir;  // a parent's recordings
   // --sound: the desktop's sound output by name (checked against its table

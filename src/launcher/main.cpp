@@ -116,9 +116,9 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   write_run_files(result, *folder, &streamed);
 
   if (result.ended == RunEnding::HostEnded) {
-    std::fprintf(stderr,
-                 "wordpal: the script ran out while the program waited for a key (exit status %d)\n",
-                 result.exit_status);
+    std::fprintf(
+        stderr, "wordpal: the script ran out while the program waited for a key (exit status %d)\n",
+        result.exit_status);
   } else if (result.unused_step_line != 0) {
     std::fprintf(stderr, "wordpal: the program ended before script line %d was reached\n",
                  result.unused_step_line);
@@ -153,7 +153,8 @@ int run_desktop(const HostOptions& options) {
   }
   std::optional<int64_t> scan_step_us;
   if (options.scan_seconds) scan_step_us = int64_t{*options.scan_seconds} * 1'000'000;
-  const std::unique_ptr<Host> host = make_sdl_host(signals, sound, error, failure, voice, scan_step_us);
+  const std::unique_ptr<Host> host =
+      make_sdl_host(signals, sound, error, failure, voice, scan_step_us);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
   if (!host && failure == SdlHostFailure::NoSound) {
@@ -161,8 +162,8 @@ int run_desktop(const HostOptions& options) {
     return kOptionErrorStatus;
   }
   if (!host) {
-    std::fprintf(stderr, "wordpal: %s; %s\n", error.empty() ? "cannot open a window" : error.c_str(),
-                 kHeadlessHint);
+    std::fprintf(stderr, "wordpal: %s; %s\n",
+                 error.empty() ? "cannot open a window" : error.c_str(), kHeadlessHint);
     return kNoWindowStatus;
   }
   ProgramRun run(*host, drives_and_model(options));

@@ -52,7 +52,8 @@ OutputFolder::OutputFolder(const std::filesystem::path& dir) : dir_(dir) {
   // A file made and taken away again: the only sure test that the run's
   // files can be written here (permissions, a read-only file system).
   const std::string probe = temporary_name();
-  const int file = openat(fd_, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int file =
+      openat(fd_, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file < 0) {
     const int error = errno;
     close(fd_);
@@ -74,7 +75,8 @@ std::string OutputFolder::temporary_name() {
 
 void OutputFolder::remove_earlier_output() {
   const int listing_fd = dup(fd_);
-  if (listing_fd < 0) throw OutputError("cannot list the folder " + dir_.string() + ": " + reason(errno));
+  if (listing_fd < 0)
+    throw OutputError("cannot list the folder " + dir_.string() + ": " + reason(errno));
   DIR* listing = fdopendir(listing_fd);
   if (listing == nullptr) {
     close(listing_fd);
@@ -92,8 +94,8 @@ void OutputFolder::remove_earlier_output() {
     if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
     if (unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
-      throw OutputError("cannot remove " + (dir_ / name).string() + ", left by an earlier run: " +
-                        reason(errno));
+      throw OutputError("cannot remove " + (dir_ / name).string() +
+                        ", left by an earlier run: " + reason(errno));
     }
   }
 }
@@ -176,7 +178,8 @@ int OutputStream::flush() {
 }
 
 void OutputStream::append(std::string_view text) {
-  if (fd_ < 0) throw OutputError("cannot write " + (folder_.path() / name_).string() + ": already finished");
+  if (fd_ < 0)
+    throw OutputError("cannot write " + (folder_.path() / name_).string() + ": already finished");
   buffer_.append(text);
   if (buffer_.size() < kStreamBufferBytes) return;
   if (const int error = flush(); error != 0) {

@@ -21,7 +21,8 @@ std::optional<std::vector<uint8_t>> read_pack(const std::filesystem::path& path,
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {
     warnings.push_back(path.string() + ": cannot be read");
     return std::nullopt;

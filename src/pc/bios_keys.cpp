@@ -26,14 +26,12 @@ struct LetterRow {
 };
 
 constexpr std::array<LetterRow, 26> kLetters{{
-    {KeyId::A, 'A', 0x1E}, {KeyId::B, 'B', 0x30}, {KeyId::C, 'C', 0x2E},
-    {KeyId::D, 'D', 0x20}, {KeyId::E, 'E', 0x12}, {KeyId::F, 'F', 0x21},
-    {KeyId::G, 'G', 0x22}, {KeyId::H, 'H', 0x23}, {KeyId::I, 'I', 0x17},
-    {KeyId::J, 'J', 0x24}, {KeyId::K, 'K', 0x25}, {KeyId::L, 'L', 0x26},
-    {KeyId::M, 'M', 0x32}, {KeyId::N, 'N', 0x31}, {KeyId::O, 'O', 0x18},
-    {KeyId::P, 'P', 0x19}, {KeyId::Q, 'Q', 0x10}, {KeyId::R, 'R', 0x13},
-    {KeyId::S, 'S', 0x1F}, {KeyId::T, 'T', 0x14}, {KeyId::U, 'U', 0x16},
-    {KeyId::V, 'V', 0x2F}, {KeyId::W, 'W', 0x11}, {KeyId::X, 'X', 0x2D},
+    {KeyId::A, 'A', 0x1E}, {KeyId::B, 'B', 0x30}, {KeyId::C, 'C', 0x2E}, {KeyId::D, 'D', 0x20},
+    {KeyId::E, 'E', 0x12}, {KeyId::F, 'F', 0x21}, {KeyId::G, 'G', 0x22}, {KeyId::H, 'H', 0x23},
+    {KeyId::I, 'I', 0x17}, {KeyId::J, 'J', 0x24}, {KeyId::K, 'K', 0x25}, {KeyId::L, 'L', 0x26},
+    {KeyId::M, 'M', 0x32}, {KeyId::N, 'N', 0x31}, {KeyId::O, 'O', 0x18}, {KeyId::P, 'P', 0x19},
+    {KeyId::Q, 'Q', 0x10}, {KeyId::R, 'R', 0x13}, {KeyId::S, 'S', 0x1F}, {KeyId::T, 'T', 0x14},
+    {KeyId::U, 'U', 0x16}, {KeyId::V, 'V', 0x2F}, {KeyId::W, 'W', 0x11}, {KeyId::X, 'X', 0x2D},
     {KeyId::Y, 'Y', 0x15}, {KeyId::Z, 'Z', 0x2C},
 }};
 
@@ -101,11 +99,16 @@ struct KeypadRow {
 };
 
 constexpr std::array<KeypadRow, 11> kKeypad{{
-    {KeyId::Keypad7, 0x47, '7', ext(0x77)}, {KeyId::Keypad8, 0x48, '8', kNone},
-    {KeyId::Keypad9, 0x49, '9', ext(0x84)}, {KeyId::Keypad4, 0x4B, '4', ext(0x73)},
-    {KeyId::Keypad5, 0x4C, '5', kNone},     {KeyId::Keypad6, 0x4D, '6', ext(0x74)},
-    {KeyId::Keypad1, 0x4F, '1', ext(0x75)}, {KeyId::Keypad2, 0x50, '2', kNone},
-    {KeyId::Keypad3, 0x51, '3', ext(0x76)}, {KeyId::Keypad0, 0x52, '0', kNone},
+    {KeyId::Keypad7, 0x47, '7', ext(0x77)},
+    {KeyId::Keypad8, 0x48, '8', kNone},
+    {KeyId::Keypad9, 0x49, '9', ext(0x84)},
+    {KeyId::Keypad4, 0x4B, '4', ext(0x73)},
+    {KeyId::Keypad5, 0x4C, '5', kNone},
+    {KeyId::Keypad6, 0x4D, '6', ext(0x74)},
+    {KeyId::Keypad1, 0x4F, '1', ext(0x75)},
+    {KeyId::Keypad2, 0x50, '2', kNone},
+    {KeyId::Keypad3, 0x51, '3', ext(0x76)},
+    {KeyId::Keypad0, 0x52, '0', kNone},
     {KeyId::KeypadPeriod, 0x53, '.', kNone},
 }};
 

@@ -13,6 +13,8 @@
 namespace wordpal::pc {
 
 // The physical keys of today's keyboards, by position (a US legend).
+// Laid out by rows of the keyboard:
+// clang-format off
 enum class KeyId : uint8_t {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
@@ -23,6 +25,7 @@ enum class KeyId : uint8_t {
   Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
   KeypadPeriod, KeypadEnter, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus,
 };
+// clang-format on
 
 struct KeyModifiers {
   bool shift = false;

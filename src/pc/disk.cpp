@@ -108,15 +108,16 @@ class DirectoryDisk final : public Disk {
     if (fd < 0) {
       error = errno;
       if (error != ENOENT) {
-        report_once(regular->path,
-                    "cannot read the picture file " + regular->path.string() + ": " + std::strerror(error));
+        report_once(regular->path, "cannot read the picture file " + regular->path.string() + ": " +
+                                       std::strerror(error));
       }
       return nullptr;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       close(fd);
-      report_once(regular->path, "the picture file " + regular->path.string() + " is not a plain file");
+      report_once(regular->path,
+                  "the picture file " + regular->path.string() + " is not a plain file");
       return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -124,22 +125,19 @@ class DirectoryDisk final : public Disk {
   }
 
   // From the listing itself where the file system tells it, else a look.
-  static std::filesystem::file_type type_of(const dirent& entry, const std::filesystem::path& path) {
+  static std::filesystem::file_type type_of(const dirent& entry,
+                                            const std::filesystem::path& path) {
     using Type = std::filesystem::file_type;
     switch (entry.d_type) {
-      case DT_REG:
-        return Type::regular;
-      case DT_LNK:
-        return Type::symlink;
-      case DT_DIR:
-        return Type::directory;
+      case DT_REG: return Type::regular;
+      case DT_LNK: return Type::symlink;
+      case DT_DIR: return Type::directory;
       case DT_UNKNOWN: {
         std::error_code error;
         const auto status = std::filesystem::symlink_status(path, error);
         return error ? Type::unknown : status.type();
       }
-      default:
-        return Type::unknown;  // a FIFO, a socket, a device
+      default: return Type::unknown;  // a FIFO, a socket, a device
     }
   }
 
@@ -148,10 +146,8 @@ class DirectoryDisk final : public Disk {
     switch (entry.type) {
       case std::filesystem::file_type::symlink:
         return start + " is a link, and links are not followed";
-      case std::filesystem::file_type::directory:
-        return start + " is a folder, not a file";
-      default:
-        return start + " is not a plain file";
+      case std::filesystem::file_type::directory: return start + " is a folder, not a file";
+      default: return start + " is not a plain file";
     }
   }
 

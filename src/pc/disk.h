@@ -58,7 +58,7 @@ std::shared_ptr<Disk> directory_disk(std::filesystem::path directory,
                                      DiskProblemReport report = nullptr);
 
 struct MemoryFile {
-  std::string name;  // as on the disk, any case
+  std::string name;                // as on the disk, any case
   std::span<const uint8_t> bytes;  // must outlive the disk
 };
 std::shared_ptr<Disk> memory_disk(std::vector<MemoryFile> files);

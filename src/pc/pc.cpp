@@ -79,12 +79,9 @@ void Pc::set_interrupt_vector(uint8_t number, uint16_t segment, uint16_t offset)
 
 const std::shared_ptr<Disk>& Pc::default_disk() const {
   switch (default_drive_) {
-    case kDriveA:
-      return settings_.drive_a;
-    case kDriveB:
-      return settings_.drive_b;
-    default:
-      return settings_.drive_c;
+    case kDriveA: return settings_.drive_a;
+    case kDriveB: return settings_.drive_b;
+    default: return settings_.drive_c;
   }
 }
 
@@ -95,8 +92,8 @@ int Pc::open_file(std::string_view name) {
   std::unique_ptr<DiskFile> file;
   if (dos_name && disk && slot != files_.end()) file = disk->open(*dos_name);
 
-  host_.trace(trace::FileOpen{std::string(name), static_cast<char>('A' + default_drive_),
-                              file != nullptr});
+  host_.trace(
+      trace::FileOpen{std::string(name), static_cast<char>('A' + default_drive_), file != nullptr});
 
   if (!file) return -1;
   *slot = std::move(file);

@@ -28,7 +28,7 @@ constexpr uint8_t kDriveB = 1;
 constexpr uint8_t kDriveC = 2;  // the drive the program starts from
 
 struct PcSettings {
-  uint8_t model_byte = 0xFF;  // F000:FFFE; 0xFF is the IBM PC, 0xFD the PCjr
+  uint8_t model_byte = 0xFF;      // F000:FFFE; 0xFF is the IBM PC, 0xFD the PCjr
   std::shared_ptr<Disk> drive_c;  // the starting drive; none finds nothing
   std::shared_ptr<Disk> drive_a;
   std::shared_ptr<Disk> drive_b;
@@ -56,10 +56,10 @@ class Pc {
   void set_video_mode(uint8_t mode);                                    // 00h
   void set_cursor_shape(uint16_t cx);                                   // 01h
   void set_cursor_position(uint8_t page, uint8_t row, uint8_t column);  // 02h
-  void scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                 uint8_t bottom, uint8_t right);                        // 06h
-  void set_colour(uint8_t id, uint8_t value);                           // 0Bh
-  VideoModeInfo get_video_mode() const;                                 // 0Fh
+  void scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                 uint8_t right);               // 06h
+  void set_colour(uint8_t id, uint8_t value);  // 0Bh
+  VideoModeInfo get_video_mode() const;        // 0Fh
   // CGA video memory at B800:0000, for the program to draw into directly.
   std::span<uint8_t, Video::kMemoryBytes> video_memory() { return video_.memory(); }
 

@@ -81,15 +81,9 @@ void render_screen(const Video& video, Screen& out) {
   out.height = 200;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
   switch (video.mode()) {
-    case 4:
-      render_mode4(video, out);
-      break;
-    case 6:
-      render_mode6(video, out);
-      break;
-    default:
-      render_text(video, out);
-      break;
+    case 4: render_mode4(video, out); break;
+    case 6: render_mode6(video, out); break;
+    default: render_text(video, out); break;
   }
 }
 

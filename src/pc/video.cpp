@@ -76,8 +76,8 @@ VideoModeInfo Video::get_mode() const { return VideoModeInfo{mode_, columns(), 0
 
 // In graphics modes a text row is 8 pixel lines, half in each bank, and a
 // text column 2 bytes of a line in mode 4 (8 pixels of 2 bits), 1 in mode 6.
-void Video::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                      uint8_t bottom, uint8_t right) {
+void Video::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) {
   ++generation_;
   const int last_row = std::min<int>(bottom, kRows - 1);
   const int last_col = std::min<int>(right, columns() - 1);
@@ -123,14 +123,9 @@ void Video::teletype(uint8_t ch) {
     case 0x08:  // backspace moves back without erasing, as the BIOS does
       if (cursor_column_ > 0) --cursor_column_;
       return;
-    case 0x0D:
-      cursor_column_ = 0;
-      return;
-    case 0x0A:
-      line_feed();
-      return;
-    default:
-      break;
+    case 0x0D: cursor_column_ = 0; return;
+    case 0x0A: line_feed(); return;
+    default: break;
   }
   draw_character(ch);
   if (++cursor_column_ >= columns()) {

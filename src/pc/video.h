@@ -23,7 +23,7 @@ class Video {
   static constexpr std::size_t kMemoryBytes = 0x4000;
   static constexpr int kOddBankOffset = 0x2000;  // odd pixel lines in mode 4/6
   static constexpr int kBytesPerLine = 80;
-  static constexpr uint8_t kGlyphPixel = 3;      // text colour in mode 4
+  static constexpr uint8_t kGlyphPixel = 3;  // text colour in mode 4
 
   // Starts as DOS leaves the screen: mode 3, every cell a blank with
   // attribute 7, cursor at row 0 column 0, background 0, palette 0.
@@ -43,8 +43,8 @@ class Video {
   // AH = 06h. Scrolls the window up by `lines` (0 blanks all of it); new
   // rows take `attribute` (text modes) or pixel bytes of `attribute` (graphics).
   // Rows and columns beyond the screen are clamped to it.
-  void scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                 uint8_t bottom, uint8_t right);
+  void scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                 uint8_t right);
   // AH = 0Bh. id 0 sets the background value (bits 0-3 colour, bit 4 the
   // bright palette); id 1 sets the palette number (only its bit 0 counts).
   void set_colour(uint8_t id, uint8_t value);

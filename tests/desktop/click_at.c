@@ -22,13 +22,14 @@ int main(void) {
   memset(&attr, 0xff, sizeof attr);
   attr.tlength = pa_usec_to_bytes(5000, &spec);
   int error = 0;
-  pa_simple* s = pa_simple_new(NULL, "click_at", PA_STREAM_PLAYBACK, NULL, "click", &spec, NULL, &attr, &error);
+  pa_simple* s = pa_simple_new(NULL, "click_at", PA_STREAM_PLAYBACK, NULL, "click", &spec, NULL,
+                               &attr, &error);
   if (!s) {
     fprintf(stderr, "click_at: %s\n", pa_strerror(error));
     return 1;
   }
-  static int16_t block[240];  /* 5 ms */
-  for (int i = 0; i < 100; ++i) pa_simple_write(s, block, sizeof block, &error);  /* settle */
+  static int16_t block[240];                                                     /* 5 ms */
+  for (int i = 0; i < 100; ++i) pa_simple_write(s, block, sizeof block, &error); /* settle */
   const pa_usec_t latency = pa_simple_get_latency(s, &error);
   const int64_t at = realtime_us();
   for (int i = 0; i < 240; ++i) block[i] = 16000;

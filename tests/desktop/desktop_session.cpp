@@ -42,7 +42,8 @@ int decode_status(int status) {
 
 std::string missing_tools() {
   for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (!have(tool)) return std::string(tool) + " is not installed (scripts/install-deps.sh test installs it)";
+    if (!have(tool))
+      return std::string(tool) + " is not installed (scripts/install-deps.sh test installs it)";
   }
   return {};
 }
@@ -54,7 +55,8 @@ Image load_png(const fs::path& file) {
   if (!data) return {};
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = uint32_t(data[3 * i]) << 16 | uint32_t(data[3 * i + 1]) << 8 | data[3 * i + 2];
+    image.pixels[i] =
+        uint32_t(data[3 * i]) << 16 | uint32_t(data[3 * i + 1]) << 8 | data[3 * i + 2];
   }
   stbi_image_free(data);
   return image;
@@ -98,8 +100,9 @@ Xvfb::~Xvfb() {
 
 Child::Child(const std::vector<std::string>& argv, const std::string& display,
              const std::map<std::string, std::string>& env, Stdio stdio) {
-  stderr_file_ = fs::temp_directory_path() / ("wordpal-desktop-" + std::to_string(getpid()) + "-" +
-                                              std::to_string(reinterpret_cast<uintptr_t>(this)) + ".err");
+  stderr_file_ =
+      fs::temp_directory_path() / ("wordpal-desktop-" + std::to_string(getpid()) + "-" +
+                                   std::to_string(reinterpret_cast<uintptr_t>(this)) + ".err");
   pid_ = fork();
   if (pid_ == 0) {
     setenv("DISPLAY", display.c_str(), 1);
@@ -110,14 +113,9 @@ Child::Child(const std::vector<std::string>& argv, const std::string& display,
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDOUT_FILENO);
     switch (stdio) {
-      case Stdio::Files:
-        break;
-      case Stdio::CloseStdoutAndStderr:
-        close(STDOUT_FILENO);
-        [[fallthrough]];
-      case Stdio::CloseStderr:
-        close(STDERR_FILENO);
-        break;
+      case Stdio::Files: break;
+      case Stdio::CloseStdoutAndStderr: close(STDOUT_FILENO); [[fallthrough]];
+      case Stdio::CloseStderr: close(STDERR_FILENO); break;
       case Stdio::BrokenPipe: {
         int fds[2];
         if (pipe(fds) == 0) {
@@ -176,7 +174,8 @@ bool Child::wait_until_blocked(int sig, std::chrono::milliseconds timeout) {
     bool zombie = !status;
     while (std::getline(status, line)) {
       if (line.starts_with("State:") && line.find('Z') != std::string::npos) zombie = true;
-      if (line.starts_with("SigBlk:") && (std::stoull(line.substr(7), nullptr, 16) & bit)) return true;
+      if (line.starts_with("SigBlk:") && (std::stoull(line.substr(7), nullptr, 16) & bit))
+        return true;
     }
     if (zombie) return false;
     std::this_thread::sleep_for(100us);  // a poll, not a spin
@@ -201,7 +200,8 @@ std::optional<Window> find_window(Display* display, std::chrono::milliseconds ti
         char* name = nullptr;
         XWindowAttributes attributes;
         if (XFetchName(display, children[i], &name) && name) {
-          if (std::string(name) == "WordPal" && XGetWindowAttributes(display, children[i], &attributes) &&
+          if (std::string(name) == "WordPal" &&
+              XGetWindowAttributes(display, children[i], &attributes) &&
               attributes.map_state == IsViewable) {
             found = children[i];
           }
@@ -219,7 +219,8 @@ std::optional<Window> find_window(Display* display, std::chrono::milliseconds ti
 Image screenshot(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) return {};
-  XImage* x = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  XImage* x =
+      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (!x) return {};
   Image image;
   image.width = attributes.width;
@@ -262,7 +263,8 @@ int mismatches(const Image& window, const Image& expected, int skip_from, int sk
       const int wx = box.x + static_cast<int>((x + 0.5) * box.w / expected.width);
       const uint32_t a = window.at(wx, wy), b = expected.at(x, y);
       int diff = 0;
-      for (int shift : {0, 8, 16}) diff = std::max(diff, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      for (int shift : {0, 8, 16})
+        diff = std::max(diff, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
       if (diff > 8) ++wrong;
     }
   }
@@ -276,7 +278,8 @@ uint32_t screen_pixel(const Image& window, int x, int y) {
                    box.y + static_cast<int>((y + 0.5) * box.h / 200));
 }
 
-bool wait_until_shown(Display* display, Window window, const std::function<bool(const Image&)>& shows,
+bool wait_until_shown(Display* display, Window window,
+                      const std::function<bool(const Image&)>& shows,
                       std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
@@ -303,9 +306,11 @@ bool wait_for_jingle_start(Display* display, Window window, std::chrono::millise
 bool wait_for_jingle_end(Display* display, Window window, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   if (!wait_for_jingle_start(display, window, timeout)) return false;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   return wait_until_shown(
-      display, window, [](const Image& image) { return image.width > 0 && !logo_background(image); },
+      display, window,
+      [](const Image& image) { return image.width > 0 && !logo_background(image); },
       std::max(left, 0ms));
 }
 
@@ -322,8 +327,8 @@ int wait_for_screen(Display* display, Window window, const Image& expected,
 }
 
 fs::path scratch_dir(const std::string& name) {
-  const fs::path dir = fs::path(WORDPAL_BINARY_DIR) / "tests" / "desktop" /
-                       (name + "-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(WORDPAL_BINARY_DIR) / "tests" / "desktop" / (name + "-" + std::to_string(getpid()));
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
@@ -333,9 +338,7 @@ fs::path scratch_dir(const std::string& name) {
 std::map<std::string, Image> headless_screens(const std::string& script,
                                               const std::vector<std::string>& names) {
   const fs::path dir = scratch_dir("headless");
-  {
-    std::ofstream(dir / "session.script") << script;
-  }
+  { std::ofstream(dir / "session.script") << script; }
   const std::string command = std::string("'") + WORDPAL_EXE + "' --headless --script '" +
                               (dir / "session.script").string() + "' --out '" +
                               (dir / "out").string() + "' >/dev/null 2>&1";

@@ -105,7 +105,8 @@ uint32_t screen_pixel(const Image& window, int x, int y);
 // Takes screenshots until one satisfies `shows`: true then, false once
 // `timeout` passes. The bound is generous on purpose: a loaded machine makes
 // the wait longer, never wrong.
-bool wait_until_shown(Display* display, Window window, const std::function<bool(const Image&)>& shows,
+bool wait_until_shown(Display* display, Window window,
+                      const std::function<bool(const Image&)>& shows,
                       std::chrono::milliseconds timeout);
 
 // The start-up jingle as the window reports it: the logo's light grey

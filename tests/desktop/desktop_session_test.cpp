@@ -59,7 +59,8 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
   press(server_->name(), *window, "space");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 5s), 0) << "menu";
   press(server_->name(), *window, "space");
-  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "menu, arrow on 2";
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0)
+      << "menu, arrow on 2";
   // Resized to a wide window: the same screen, letter-boxed at 4:3.
   run_with_display(server_->name(), "xdotool windowsize " + std::to_string(*window) + " 900 500");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "resized";
@@ -190,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopDescriptors,
     testing::Values(DescriptorCase{"StderrClosed", Stdio::CloseStderr, 0},
                     DescriptorCase{"StdoutAndStderrClosed", Stdio::CloseStdoutAndStderr, 0},
-                    DescriptorCase{"StdoutAndStderrClosedThenSigterm", Stdio::CloseStdoutAndStderr, SIGTERM},
+                    DescriptorCase{"StdoutAndStderrClosedThenSigterm", Stdio::CloseStdoutAndStderr,
+                                   SIGTERM},
                     DescriptorCase{"BrokenPipe", Stdio::BrokenPipe, 0},
                     DescriptorCase{"BrokenPipeThenSighup", Stdio::BrokenPipe, SIGHUP}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -208,7 +210,8 @@ TEST_P(DesktopEarlySignal, EndsItWithStatusZeroAtAnyMoment) {
     ASSERT_TRUE(wordpal->wait_until_blocked(sig, 10s)) << "run " << run << ": never blocked it";
     std::this_thread::sleep_for(std::chrono::microseconds(run * 3000));
     wordpal->signal(sig);
-    EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0)) << "run " << run << ", " << run * 3 << " ms";
+    EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0))
+        << "run " << run << ", " << run * 3 << " ms";
   }
 }
 

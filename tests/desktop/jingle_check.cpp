@@ -13,7 +13,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kUnit = kRate / 100;  // one duration unit, 10 ms
 constexpr uint16_t kRest = REST_NOTE;
-constexpr int kLoud = 300;          // the voice peaks near 8000
+constexpr int kLoud = 300;  // the voice peaks near 8000
 constexpr int kSilent = 50;
 // A square wave is loud except for the few samples of each edge; any longer
 // quiet stretch inside a note is a gap (one sound-server block is hundreds).
@@ -65,7 +65,8 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
   std::vector<std::string> faults;
   const std::size_t onset = first_loud(s, 0, s.size());
   std::size_t total = 0;
-  for (std::size_t i = 0; i < intro_jingle.size(); ++i) total += std::size_t(intro_jingle[i].duration) * kUnit;
+  for (std::size_t i = 0; i < intro_jingle.size(); ++i)
+    total += std::size_t(intro_jingle[i].duration) * kUnit;
   if (onset + total > s.size()) return {"no whole jingle in the recording"};
 
   std::size_t at = onset;
@@ -79,7 +80,8 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
     const std::size_t margin = kRate / 500;
     const bool before_rest = i + 1 < intro_jingle.size() && intro_jingle[i + 1].frequency == kRest;
     const std::size_t inner_from = at + (rest || after_rest ? margin : 0);
-    const std::size_t inner_to = end - (rest || before_rest || i + 1 == intro_jingle.size() ? margin : 0);
+    const std::size_t inner_to =
+        end - (rest || before_rest || i + 1 == intro_jingle.size() ? margin : 0);
     if (rest) {
       if (const int p = peak(s, inner_from, inner_to); p >= kSilent) {
         faults.push_back(fault("rest %.0f is not silent (peak %.0f)", double(i), p));
@@ -101,7 +103,8 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
     // Half-periods from a whole period inside the note (the first one after
     // a join still belongs partly to the note before) to 2 ms before its end
     // (the onset found places the grid only to a few samples).
-    const auto cross = crossings(s, inner_from + std::size_t(2 * half), std::min(inner_to, end - margin));
+    const auto cross =
+        crossings(s, inner_from + std::size_t(2 * half), std::min(inner_to, end - margin));
     int wrong = 0;
     double worst = half;
     for (std::size_t k = 1; k < cross.size(); ++k) {
@@ -111,17 +114,20 @@ std::vector<std::string> jingle_faults(const std::vector<int16_t>& s) {
         if (std::abs(d - half) > std::abs(worst - half)) worst = d;
       }
     }
-    const double expected = (double(std::min(inner_to, end - margin) - inner_from) - 2 * half) / half;
+    const double expected =
+        (double(std::min(inner_to, end - margin) - inner_from) - 2 * half) / half;
     if (wrong > 0 || double(cross.size()) < expected - 2) {
-      faults.push_back(fault("note %.0f: %.0f half-periods off (worst %.2f samples)", double(i), wrong, worst) +
-                       fault(", %.0f of about %.0f crossings", double(cross.size()), expected));
+      faults.push_back(
+          fault("note %.0f: %.0f half-periods off (worst %.2f samples)", double(i), wrong, worst) +
+          fault(", %.0f of about %.0f crossings", double(cross.size()), expected));
     }
     at = end;
   }
   std::size_t last = std::min(s.size(), onset + total + kRate / 2) - 1;
   while (last > onset && std::abs(int(s[last])) < kLoud) --last;
   const double seconds = double(last + 1 - onset) / kRate;
-  if (std::abs(seconds - 5.15) > 5.15 * 0.005) faults.push_back(fault("the jingle lasts %.4f s", seconds));
+  if (std::abs(seconds - 5.15) > 5.15 * 0.005)
+    faults.push_back(fault("the jingle lasts %.4f s", seconds));
   if (peak(s, at + kRate / 500, std::min(s.size(), at + kRate / 2)) >= kSilent) {
     faults.push_back("sound after the jingle's end");
   }

@@ -46,13 +46,13 @@ PrivatePulse::PrivatePulse(const fs::path& dir) : dir_(dir) {
 
 void PrivatePulse::start() {
   ok_ = false;
-  server_.emplace(std::vector<std::string>{
-                      which("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
-                      "--log-target=file:" + (dir_ / "pulse.log").string(),
-                      "-L", "module-null-sink sink_name=speaker rate=48000 channels=1",
-                      "-L", "module-native-protocol-unix auth-anonymous=1 socket=" +
-                                (dir_ / "runtime" / "native").string()},
-                  "", env_);
+  server_.emplace(
+      std::vector<std::string>{which("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                               "--log-target=file:" + (dir_ / "pulse.log").string(), "-L",
+                               "module-null-sink sink_name=speaker rate=48000 channels=1", "-L",
+                               "module-native-protocol-unix auth-anonymous=1 socket=" +
+                                   (dir_ / "runtime" / "native").string()},
+      "", env_);
   for (int i = 0; i < 100 && !ok_; ++i) {
     ok_ = std::system(("env " + env_line() + " pactl info >/dev/null 2>&1").c_str()) == 0;
     if (!ok_) std::this_thread::sleep_for(50ms);
@@ -87,12 +87,12 @@ std::string PrivatePulse::env_line() const {
 }
 
 std::vector<std::string> silence_player() {
-  return {which("pacat"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
+  return {which("pacat"),      "--raw",    "--rate=48000", "--channels=1", "--format=s16le",
           "--latency-msec=20", "/dev/zero"};
 }
 
 std::vector<std::string> monitor_recorder(const fs::path& file) {
-  return {which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
+  return {which("parec"),      "--raw",      "--rate=48000", "--channels=1", "--format=s16le",
           "--latency-msec=10", file.string()};
 }
 

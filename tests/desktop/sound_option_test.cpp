@@ -41,7 +41,9 @@ TEST(SoundOption, NamesFromTheTableAndWhatHappensWithEach) {
   const std::vector<Row> rows = {
       {{"--sound", "bogus"}, {}, 2, "wordpal: --sound: unknown sound output 'bogus' (known: "},
       {{}, {{"WORDPAL_SOUND", "loud"}}, 2, "wordpal: WORDPAL_SOUND: unknown sound output 'loud'"},
-      {{"--sound=pulse"}, {{"PULSE_SERVER", no_server}}, 2,
+      {{"--sound=pulse"},
+       {{"PULSE_SERVER", no_server}},
+       2,
        "wordpal: sound output \"pulse\" cannot play: PulseAudio server " + no_server + ": "},
       {{"--sound", "none"}, {{"PULSE_SERVER", no_server}}, std::nullopt, ""},
       {{}, {{"WORDPAL_SOUND", "none"}}, std::nullopt, ""},

@@ -38,7 +38,8 @@ std::string said(const Child& child) {
 
 // Seconds until the child has said `text` on standard error; -1 if not
 // within `timeout`.
-double seconds_until_said(const Child& child, const std::string& text, std::chrono::milliseconds timeout) {
+double seconds_until_said(const Child& child, const std::string& text,
+                          std::chrono::milliseconds timeout) {
   const auto start = Clock::now();
   while (Clock::now() - start < timeout) {
     if (said(child).find(text) != std::string::npos) return seconds_since(start);
@@ -220,8 +221,9 @@ TEST_F(SoundServerFaults, ASocketThatNeverAnswers) {
   const auto signalled = Clock::now();
   wordpal.signal(SIGTERM);
   EXPECT_EQ(wordpal.wait(2s), std::optional<int>(0));
-  std::printf("[ MEASURE  ] mute server: title at %.2f s, menu at %.2f s, SIGTERM to exit %.0f ms\n",
-              title_at, menu_at, seconds_since(signalled) * 1000);
+  std::printf(
+      "[ MEASURE  ] mute server: title at %.2f s, menu at %.2f s, SIGTERM to exit %.0f ms\n",
+      title_at, menu_at, seconds_since(signalled) * 1000);
   const std::string text = said(wordpal);
   EXPECT_NE(text.find("no answer"), std::string::npos) << text;
   if (!HasFailure()) fs::remove_all(dir);

@@ -79,7 +79,8 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   const auto dir = scratch_dir("sound-server");
   PrivatePulse pulse(dir / "pulse");
-  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see " << dir / "pulse" / "pulse.log";
+  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see "
+                          << dir / "pulse" / "pulse.log";
   Xvfb server;
   if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
 
@@ -106,7 +107,8 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
       wordpal.signal(SIGINT);
       ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
       std::ifstream err(wordpal.stderr_file());
-      const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+      const std::string said((std::istreambuf_iterator<char>(err)),
+                             std::istreambuf_iterator<char>());
       EXPECT_EQ(said.find("silently"), std::string::npos) << said;
       said_by_run.push_back(said);
     }
@@ -152,7 +154,8 @@ std::vector<int16_t> rendered_clip(const host_common::VoiceBank& bank, const std
 
 int largest_step(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
   int step = 0;
-  for (std::size_t i = from + 1; i < std::min(to, s.size()); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+  for (std::size_t i = from + 1; i < std::min(to, s.size()); ++i)
+    step = std::max(step, std::abs(s[i] - s[i - 1]));
   return step;
 }
 
@@ -169,14 +172,15 @@ int64_t differing(const std::vector<int16_t>& rec, std::size_t at, const std::ve
 
 // The place of `clip` in `rec` between `from` and `to` (first candidates
 // first) where its first 20 ms of sound match best.
-std::size_t best_place(const std::vector<int16_t>& rec, const std::vector<int16_t>& clip, std::size_t from,
-                       std::size_t to) {
+std::size_t best_place(const std::vector<int16_t>& rec, const std::vector<int16_t>& clip,
+                       std::size_t from, std::size_t to) {
   const std::size_t onset = first_loud(clip, 0);
   std::size_t best = from;
   int64_t best_sum = INT64_MAX;
   for (std::size_t at = from; at < to && at + onset + 960 < rec.size(); ++at) {
     int64_t sum = 0;
-    for (std::size_t j = onset; j < onset + 960 && sum < best_sum; ++j) sum += std::abs(rec[at + j] - clip[j]);
+    for (std::size_t j = onset; j < onset + 960 && sum < best_sum; ++j)
+      sum += std::abs(rec[at + j] - clip[j]);
     if (sum < best_sum) best_sum = sum, best = at;
   }
   return best;
@@ -186,18 +190,21 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
   std::ifstream pack_file(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
-  const std::vector<uint8_t> pack((std::istreambuf_iterator<char>(pack_file)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> pack((std::istreambuf_iterator<char>(pack_file)),
+                                  std::istreambuf_iterator<char>());
   std::string error;
   const auto bank = host_common::VoiceBank::from_pack(pack, &error);
   if (!bank) GTEST_SKIP() << "no voice pack in the build: " << error;
   const auto first = rendered_clip(*bank, "menu-1");
   const auto second = rendered_clip(*bank, "menu-2");
   ASSERT_FALSE(first.empty() || second.empty());
-  const int clip_step = std::max(largest_step(first, 0, first.size()), largest_step(second, 0, second.size()));
+  const int clip_step =
+      std::max(largest_step(first, 0, first.size()), largest_step(second, 0, second.size()));
 
   const auto dir = scratch_dir("voice-server");
   PrivatePulse pulse(dir / "pulse");
-  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see " << dir / "pulse" / "pulse.log";
+  ASSERT_TRUE(pulse.ok()) << "the private PulseAudio server did not start; see "
+                          << dir / "pulse" / "pulse.log";
   Xvfb server;
   if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
 
@@ -216,7 +223,7 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       Child wordpal({WORDPAL_EXE, "--voice"}, server.name(), pulse.env());
       const auto window = find_window(server.display(), 20s);
       ASSERT_TRUE(window) << "run " << run;
-      std::this_thread::sleep_for(6500ms);  // the jingle; then the title waits for a key
+      std::this_thread::sleep_for(6500ms);     // the jingle; then the title waits for a key
       press(server.name(), *window, "space");  // the menu: its first entry said
       std::this_thread::sleep_for(700ms);
       press(server.name(), *window, "space");  // the second entry, cutting the first
@@ -224,7 +231,8 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       wordpal.signal(SIGINT);
       ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
       std::ifstream err(wordpal.stderr_file());
-      const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+      const std::string said((std::istreambuf_iterator<char>(err)),
+                             std::istreambuf_iterator<char>());
       EXPECT_EQ(said.find("silently"), std::string::npos) << said;
       said_by_run.push_back(said);
     }
@@ -243,7 +251,8 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
     const std::string where = "run " + std::to_string(run) + " of " + raw.string();
     const std::size_t onset = first_loud(rec, from);
     ASSERT_LT(onset, rec.size()) << "jingle " << run << " not heard";
-    const std::vector<int16_t> one(rec.begin() + onset, rec.begin() + std::min(rec.size(), onset + 6 * 48000));
+    const std::vector<int16_t> one(rec.begin() + onset,
+                                   rec.begin() + std::min(rec.size(), onset + 6 * 48000));
     const auto faults = jingle_faults(one);
     if (!faults.empty()) {
       std::printf("%s: the jingle has %zu faults, the first: %s\n", where.c_str(), faults.size(),
@@ -252,15 +261,19 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
     // The first entry: placed where its first sound is, heard as rendered
     // up to the cut.
     const std::size_t voice = first_loud(rec, onset + 5150 * 48 + 4800);
-    ASSERT_LT(voice, onset + (5150 + 5000) * 48) << where << ": no voice within 5 s of the jingle's end";
+    ASSERT_LT(voice, onset + (5150 + 5000) * 48)
+        << where << ": no voice within 5 s of the jingle's end";
     const std::size_t lead = first_loud(first, 0);
-    const std::size_t p1 = best_place(rec, first, voice - std::min(voice, lead + 480), voice - lead + 480);
+    const std::size_t p1 =
+        best_place(rec, first, voice - std::min(voice, lead + 480), voice - lead + 480);
     std::size_t heard = lead;
-    while (heard < first.size() && p1 + heard < rec.size() && std::abs(rec[p1 + heard] - first[heard]) <= 2) ++heard;
+    while (heard < first.size() && p1 + heard < rec.size() &&
+           std::abs(rec[p1 + heard] - first[heard]) <= 2)
+      ++heard;
     // The second: somewhere about the cut, from 50 ms on as rendered (no
     // dropout) when the replacing write landed in time.
-    const std::size_t p2 = best_place(rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
-                                      p1 + heard + 4800);
+    const std::size_t p2 = best_place(
+        rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50), p1 + heard + 4800);
     const int64_t late = differing(rec, p2, second, 48 * host_common::Mixer::kVoiceFadeMs) -
                          differing(rec, p2, second, 48 * 50);
     const int64_t wrong = differing(rec, p2, second, 48 * 50);
@@ -272,18 +285,20 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       if (std::abs(rec[i]) >= 300) quiet = i + 1;
     }
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "\n  run %d: first entry as rendered for %.1f ms, below 300 %.2f ms after it departs; "
-                  "second entry %lld samples off in its first 50 ms, %lld after; step at the cut %d (clips' largest %d)",
-                  run, heard / 48.0, (double(quiet) - double(p1 + heard)) / 48.0, static_cast<long long>(late),
-                  static_cast<long long>(wrong), step, clip_step);
+    std::snprintf(
+        line, sizeof line,
+        "\n  run %d: first entry as rendered for %.1f ms, below 300 %.2f ms after it departs; "
+        "second entry %lld samples off in its first 50 ms, %lld after; step at the cut %d (clips' largest %d)",
+        run, heard / 48.0, (double(quiet) - double(p1 + heard)) / 48.0,
+        static_cast<long long>(late), static_cast<long long>(wrong), step, clip_step);
     figures += line;
     whole += faults.empty() && wrong == 0 && step <= clip_step && heard > 4800 ? 1 : 0;
     from = quiet_stretch(rec, voice + 48000);
   }
-  std::printf("voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
-              "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
-              figures.c_str(), clicks, whole);
+  std::printf(
+      "voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
+      "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
+      figures.c_str(), clicks, whole);
   if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
 }
 

@@ -26,7 +26,8 @@ constexpr int kRest = 32767;
 std::vector<double> rising(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
   std::vector<double> ups;
   for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, s.size()); ++i) {
-    if (s[i - 1] < 0 && s[i] >= 0) ups.push_back(double(i - 1) + double(-s[i - 1]) / (s[i] - s[i - 1]));
+    if (s[i - 1] < 0 && s[i] >= 0)
+      ups.push_back(double(i - 1) + double(-s[i - 1]) / (s[i] - s[i - 1]));
   }
   return ups;
 }
@@ -68,10 +69,10 @@ std::vector<double> held_notes(const std::vector<int16_t>& s, std::size_t from, 
   return lengths;
 }
 
-const int kJingle[43] = {720, kRest, 480, 540,   600, 640,   720,   kRest, 480, kRest, 480,
-                         kRest, 800, kRest, 640,  720, 800,   900,   960, kRest, 480, kRest,
-                         480, kRest, 640, kRest, 720, 640,   600,   540, 600,   kRest, 640,
-                         600, 540,   480, 540,   kRest, 600, 540,   480, 450,   480};
+const int kJingle[43] = {720,   kRest, 480,   540,   600,   640, 720, kRest, 480,   kRest, 480,
+                         kRest, 800,   kRest, 640,   720,   800, 900, 960,   kRest, 480,   kRest,
+                         480,   kRest, 640,   kRest, 720,   640, 600, 540,   600,   kRest, 640,
+                         600,   540,   480,   540,   kRest, 600, 540, 480,   450,   480};
 
 int jingle_units(int i) { return i < 38 ? 10 : i < 42 ? 15 : 75; }
 
@@ -123,10 +124,12 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
       // the tune slipped: the program queued a note late, as it does when
       // starved of the processor for more than a buffer or two.
       std::size_t loud_from = inner_from;
-      while (loud_from < std::min(inner_to, s.size()) && std::abs(int(s[loud_from])) < 50) ++loud_from;
+      while (loud_from < std::min(inner_to, s.size()) && std::abs(int(s[loud_from])) < 50)
+        ++loud_from;
       EXPECT_LT(peak(s, inner_from, inner_to), 50)
-          << "rest " << i << " is not silent: sound " << (double(loud_from) - double(at)) * 1000 / kRate
-          << " ms into its " << len * 1000 / kRate << " ms";
+          << "rest " << i << " is not silent: sound "
+          << (double(loud_from) - double(at)) * 1000 / kRate << " ms into its "
+          << len * 1000 / kRate << " ms";
     } else {
       const double want = pc::pit_pitch(pc::pit_divisor(uint16_t(kJingle[i])));
       EXPECT_NEAR(pitch(s, inner_from, inner_to), want, want * 0.01) << "note " << i;

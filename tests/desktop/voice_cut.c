@@ -27,10 +27,16 @@ int main(int argc, char** argv) {
     for (long i = key - 480 < 0 ? 0 : key - 480; i < n && i < key + 48000; ++i) {
       long j = i;
       while (j < n && j < i + quiet && abs(s[j]) < 300) ++j;
-      if (j >= i + quiet) { quiet_from = i; break; }
+      if (j >= i + quiet) {
+        quiet_from = i;
+        break;
+      }
       i = j;
     }
-    if (quiet_from < 0) { printf("none\n"); continue; }
+    if (quiet_from < 0) {
+      printf("none\n");
+      continue;
+    }
     int step = 0;
     for (long i = quiet_from - 960; i < quiet_from + 960 && i + 1 < n; ++i) {
       if (i < 0) continue;

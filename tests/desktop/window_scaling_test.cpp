@@ -32,8 +32,9 @@ TEST(SharpScaler, PixelCentresKeepTheirColourAtEverySize) {
   struct Case {
     int sw, sh, dw, dh;
   };
-  for (const Case c : {Case{320, 200, 1040, 780}, Case{320, 200, 960, 720}, Case{640, 200, 1040, 780},
-                       Case{320, 200, 1440, 1080}, Case{320, 200, 320, 240}}) {
+  for (const Case c :
+       {Case{320, 200, 1040, 780}, Case{320, 200, 960, 720}, Case{640, 200, 1040, 780},
+        Case{320, 200, 1440, 1080}, Case{320, 200, 320, 240}}) {
     std::vector<uint32_t> src(static_cast<std::size_t>(c.sw) * c.sh);
     for (int y = 0; y < c.sh; ++y) {
       for (int x = 0; x < c.sw; ++x) src[y * c.sw + x] = ((x + y) % 2) ? 0xFFFFFFu : 0x0000FFu;

@@ -48,7 +48,7 @@ std::string unified_diff(const std::vector<std::string>& a, const std::vector<st
     }
   }
   struct Edit {
-    char op;  // ' ', '-', '+'
+    char op;           // ' ', '-', '+'
     std::size_t i, j;  // line numbers in a and b (0-based) where it stands
   };
   std::vector<Edit> edits;
@@ -104,23 +104,24 @@ std::string mode4_place(std::size_t offset) {
   const std::size_t bank = offset / 0x2000, within = offset % 0x2000;
   if (within >= 8000) return "between the banks";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "in mode 4: pixels x %zu-%zu, y %zu", within % 80 * 4, within % 80 * 4 + 3,
-                within / 80 * 2 + bank);
+  std::snprintf(buf, sizeof buf, "in mode 4: pixels x %zu-%zu, y %zu", within % 80 * 4,
+                within % 80 * 4 + 3, within / 80 * 2 + bank);
   return buf;
 }
 
 std::string binary_difference(const std::vector<unsigned char>& a,
                               const std::vector<unsigned char>& b) {
   std::ostringstream out;
-  if (a.size() != b.size()) out << "sizes differ: " << a.size() << " and " << b.size() << " bytes\n";
+  if (a.size() != b.size())
+    out << "sizes differ: " << a.size() << " and " << b.size() << " bytes\n";
   std::size_t shown = 0, differing = 0;
   for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
     if (a[k] == b[k]) continue;
     ++differing;
     if (shown++ < 8) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "byte 0x%04zx (%s): %02x, now %02x\n", k, mode4_place(k).c_str(),
-                    a[k], b[k]);
+      std::snprintf(buf, sizeof buf, "byte 0x%04zx (%s): %02x, now %02x\n", k,
+                    mode4_place(k).c_str(), a[k], b[k]);
       out << buf;
     }
   }
@@ -128,7 +129,8 @@ std::string binary_difference(const std::vector<unsigned char>& a,
   return out.str();
 }
 
-std::string png_difference(const std::filesystem::path& golden, const std::filesystem::path& fresh) {
+std::string png_difference(const std::filesystem::path& golden,
+                           const std::filesystem::path& fresh) {
   int wa = 0, ha = 0, wb = 0, hb = 0, channels = 0;
   unsigned char* a = stbi_load(golden.c_str(), &wa, &ha, &channels, 3);
   unsigned char* b = stbi_load(fresh.c_str(), &wb, &hb, &channels, 3);
@@ -166,7 +168,8 @@ std::optional<std::string> golden_difference(const std::filesystem::path& golden
   const auto a = read_all(golden);
   const auto b = read_all(fresh);
   if (!b) return "the run wrote no " + fresh.filename().string() + "\n";
-  if (!a) return "no golden file " + golden.string() + " (set WORDPAL_UPDATE_GOLDEN=1 to make it)\n";
+  if (!a)
+    return "no golden file " + golden.string() + " (set WORDPAL_UPDATE_GOLDEN=1 to make it)\n";
   if (*a == *b) return std::nullopt;
   const std::string ext = golden.extension().string();
   if (ext == ".png") return png_difference(golden, fresh);

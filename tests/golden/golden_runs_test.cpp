@@ -50,11 +50,11 @@ constexpr int64_t at(int h, int m, int s) { return ((h * 60LL + m) * 60 + s) * 1
 const std::vector<GoldenRow> kRows = {
     {"activity1-show", "space enter space space space esc space space space enter"},
     {"activity2-right-and-wrong",
-     "space space enter enter space enter space enter x esc space space enter",
-     at(8, 15, 30)},
+     "space space enter enter space enter space enter x esc space space enter", at(8, 15, 30)},
     {"activity3-word-to-picture",
      "space space space enter space enter enter space enter x esc space enter", at(13, 2, 7)},
-    {"activity4-sentence", "space space space space enter space enter space space enter x esc space enter",
+    {"activity4-sentence",
+     "space space space space enter space enter space space enter x esc space enter",
      at(16, 45, 0)},
     {"give-up", "space space enter enter enter enter enter x esc space space enter"},
     {"repeat-alt-r-ctrl-s",
@@ -165,8 +165,8 @@ TEST_P(GoldenRuns, MatchCheckedInFiles) {
     if (!difference) {
       fs::remove(beside);
     } else {
-      ADD_FAILURE() << row.name << "/" << file << " differs from the checked-in file; the new one is "
-                    << beside.string()
+      ADD_FAILURE() << row.name << "/" << file
+                    << " differs from the checked-in file; the new one is " << beside.string()
                     << " (WORDPAL_UPDATE_GOLDEN=1 accepts every new file)\n"
                     << *difference;
     }

@@ -96,7 +96,8 @@ TEST(CommandLine, AMissingScriptIsStatus2AndNothingRuns) {
 TEST(CommandLine, ABadScriptStepIsStatus2NamingItsLine) {
   const fs::path out = out_dir("bad-step");
   const fs::path script = script_file("bad.script", "# menu\nspace\n\nspace frobnicate\n");
-  const Outcome o = run("--headless --script '" + script.string() + "' --out '" + out.string() + "'");
+  const Outcome o =
+      run("--headless --script '" + script.string() + "' --out '" + out.string() + "'");
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("bad.script: script line 4: unknown step 'frobnicate'"), std::string::npos)
       << o.err;
@@ -104,8 +105,8 @@ TEST(CommandLine, ABadScriptStepIsStatus2NamingItsLine) {
 }
 
 TEST(CommandLine, AScriptFromStandardInputIsCheckedToo) {
-  const Outcome o = run("--headless --script - --out '" + out_dir("stdin").string() + "'",
-                        "space\npause soon\n");
+  const Outcome o =
+      run("--headless --script - --out '" + out_dir("stdin").string() + "'", "space\npause soon\n");
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("script line 2"), std::string::npos) << o.err;
 }
@@ -126,8 +127,8 @@ TEST(CommandLine, VersionIsStatus0AndNothingElse) {
 
 TEST(CommandLine, AScriptThatRunsOutAtAKeyWaitIsStatus3) {
   const fs::path out = out_dir("ran-out");
-  const Outcome o = run("--headless --clock 09:30:00.50 --script - --out '" + out.string() + "'",
-                        "shot title\n");
+  const Outcome o =
+      run("--headless --clock 09:30:00.50 --script - --out '" + out.string() + "'", "shot title\n");
   EXPECT_EQ(o.status, 3);
   EXPECT_NE(o.err.find("ran out"), std::string::npos) << o.err;
   const std::string report = read_all(out / "report.json");
@@ -157,7 +158,8 @@ TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
   fs::create_directories(kTmp);
   std::ofstream(kTmp / "in-the-way") << "a file where the folder would go";
   const fs::path huge = script_file("huge.script", std::string(1 << 20, ' ') + "space");
-  const fs::path long_name = script_file("long-name.script", "shot " + std::string(300, 'n') + "\n");
+  const fs::path long_name =
+      script_file("long-name.script", "shot " + std::string(300, 'n') + "\n");
   const fs::path out = out_dir("refused");
   const std::string to_out = " --out '" + out.string() + "'";
   const struct {
@@ -167,10 +169,12 @@ TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
     const char* says;
   } cases[] = {
       {"endless script", "--script /dev/zero" + to_out, "", "longer than 1048576 bytes"},
-      {"script over a megabyte", "--script '" + huge.string() + "'" + to_out, "", "longer than 1048576 bytes"},
+      {"script over a megabyte", "--script '" + huge.string() + "'" + to_out, "",
+       "longer than 1048576 bytes"},
       {"a folder as script", "--script '" + kTmp.string() + "'" + to_out, "", "cannot read"},
       {"closed standard input", "--script -" + to_out, std::nullopt, "standard input is closed"},
-      {"shot name too long for a file", "--script '" + long_name.string() + "'" + to_out, "", "at most 64"},
+      {"shot name too long for a file", "--script '" + long_name.string() + "'" + to_out, "",
+       "at most 64"},
       {"unwritable --out", "--script - --out '" + (kTmp / "in-the-way" / "out").string() + "'", "",
        "--out: cannot make the folder"},
   };
@@ -197,9 +201,10 @@ TEST(CommandLine, APictureThatCannotBeUsedIsNamedOnStandardError) {
       run("--headless --data '" + pictures.string() + "' --script - --out '" + out.string() + "'",
           "shot title space shot menu\n");
   EXPECT_EQ(o.status, 3) << o.err;
-  EXPECT_EQ(o.err, "wordpal: the picture file " + (pictures / "ARROW.PIC").string() +
-                       " is a link, and links are not followed\n"
-                       "wordpal: the script ran out while the program waited for a key (exit status 3)\n");
+  EXPECT_EQ(o.err,
+            "wordpal: the picture file " + (pictures / "ARROW.PIC").string() +
+                " is a link, and links are not followed\n"
+                "wordpal: the script ran out while the program waited for a key (exit status 3)\n");
   const std::string trace = read_all(out / "trace.txt");
   EXPECT_NE(trace.find("open arrow.pic C missing\n"), std::string::npos);
   EXPECT_NE(trace.find("open arrow.pic A missing\n"), std::string::npos);
@@ -259,13 +264,16 @@ TEST(CommandLine, OutputCutShortIsStatus1WithNoReport) {
   for (const Case& c : cases) {
     const fs::path out = out_dir("cut-short");
     fs::create_directories(out);
-    if (c.tmpfs && std::system(("mount -t tmpfs -o size=64k tmpfs '" + out.string() + "' 2>/dev/null").c_str()) != 0) {
+    if (c.tmpfs &&
+        std::system(
+            ("mount -t tmpfs -o size=64k tmpfs '" + out.string() + "' 2>/dev/null").c_str()) != 0) {
       std::printf("%s: skipped, no tmpfs can be mounted here\n", c.name);
       continue;
     }
     const Outcome o = run("--headless --script - --out '" + out.string() + "'", shots, c.before);
     EXPECT_EQ(o.status, 1) << c.name << ": " << o.err;
-    EXPECT_NE(o.err.find("cannot write " + out.string()), std::string::npos) << c.name << ": " << o.err;
+    EXPECT_NE(o.err.find("cannot write " + out.string()), std::string::npos)
+        << c.name << ": " << o.err;
     EXPECT_FALSE(fs::exists(out / "report.json")) << c.name;
     for (const auto& entry : fs::directory_iterator(out)) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".wordpal-")) << entry.path();

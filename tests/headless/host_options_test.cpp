@@ -83,8 +83,10 @@ TEST(HostOptions, DriveDirectoriesMustExist) {
   EXPECT_EQ(o.drive_a, dir);
   EXPECT_FALSE(o.drive_b);
   std::ofstream(dir / "plain-file") << "x";
-  EXPECT_NE(error_of({"--drive-b", (dir / "plain-file").c_str()}).find("--drive-b"), std::string::npos);
-  EXPECT_NE(error_of({"--data", (dir / "absent").c_str()}).find("is not a directory"), std::string::npos);
+  EXPECT_NE(error_of({"--drive-b", (dir / "plain-file").c_str()}).find("--drive-b"),
+            std::string::npos);
+  EXPECT_NE(error_of({"--data", (dir / "absent").c_str()}).find("is not a directory"),
+            std::string::npos);
 }
 
 TEST(HostOptions, TheVoiceOnTheDesktopAndHeadless) {
@@ -137,7 +139,8 @@ TEST(HostOptions, ErrorsNameTheOption) {
       {{"--has-window"}, "unknown option --has-window"},
       {{"--voice=yes"}, "--voice takes no value"},
       {{"--voice-dir", "/"}, "--voice-dir works only with --voice"},
-      {{"--voice", "--voice-dir", "/no/such/folder"}, "--voice-dir: '/no/such/folder' is not a directory"},
+      {{"--voice", "--voice-dir", "/no/such/folder"},
+       "--voice-dir: '/no/such/folder' is not a directory"},
   };
   for (const auto& c : cases) {
     const std::string what = error_of(c.args);
@@ -177,14 +180,16 @@ void fill_picture_folder(const fs::path& dir, const std::vector<std::string>& le
   for (const char* word : word_names) names.push_back(std::string(word).substr(0, 8));
   fs::create_directories(dir);
   for (const std::string& name : names) {
-    if (std::find(leave_out.begin(), leave_out.end(), name) == leave_out.end()) std::ofstream(dir / name) << "x";
+    if (std::find(leave_out.begin(), leave_out.end(), name) == leave_out.end())
+      std::ofstream(dir / name) << "x";
   }
 }
 
 // What an installed program (in bin/) or a lone copy finds, and the one line
 // it says about a folder that is gone, spoilt or incomplete.
 TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
-  const fs::path root = (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "folders").lexically_normal();
+  const fs::path root =
+      (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "folders").lexically_normal();
   const fs::path bin = root / "bin", elsewhere = root / "elsewhere";
   const fs::path share = root / "share" / "wordpal" / "data";
   const std::string built_in = "; using the pictures built into the program";
@@ -204,8 +209,8 @@ TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
       {"installed without built-in pictures, folder gone", [] {}, bin, false, std::nullopt,
        "picture folder " + share.string() + ": No such file or directory" + none},
       // Any file of the disk marks the folder, not the arrow alone.
-      {"installed, the arrow gone", [&] { fill_picture_folder(share, {"ARROW.PIC"}); }, bin, true, share,
-       "picture folder " + share.string() + ": ARROW.PIC is missing"},
+      {"installed, the arrow gone", [&] { fill_picture_folder(share, {"ARROW.PIC"}); }, bin, true,
+       share, "picture folder " + share.string() + ": ARROW.PIC is missing"},
       {"installed, all but the cat gone",
        [&] {
          fs::create_directories(share);
@@ -214,7 +219,8 @@ TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
        bin, false, share,
        "picture folder " + share.string() +
            ": 54 of its 55 files are missing: LOGO.DAT, ARROW.PIC, SALIDA.PIC, TITLE.PIC, WORDPAL, ..."},
-      {"installed, an empty folder", [&] { fs::create_directories(share); }, bin, true, std::nullopt,
+      {"installed, an empty folder", [&] { fs::create_directories(share); }, bin, true,
+       std::nullopt,
        "picture folder " + share.string() + ": none of the picture files is there" + built_in},
       {"installed, a file in the folder's place",
        [&] {
@@ -226,8 +232,8 @@ TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
       {"lone copy", [] {}, elsewhere, true, std::nullopt, ""},
       {"lone copy without built-in pictures", [] {}, elsewhere, false, std::nullopt,
        "picture folder " + (elsewhere / "data").string() + ": No such file or directory" + none},
-      {"build tree before its pictures are built", [&] { fs::create_directories(elsewhere / "data"); },
-       elsewhere, true, std::nullopt, ""},
+      {"build tree before its pictures are built",
+       [&] { fs::create_directories(elsewhere / "data"); }, elsewhere, true, std::nullopt, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,7 +250,8 @@ TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
 // A folder that cannot be read is named with the reason; the check runs as
 // a user who is not root, since root reads every folder.
 TEST(DataDirectory, AnUnreadableFolderIsNamed) {
-  const fs::path root = (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "unreadable").lexically_normal();
+  const fs::path root =
+      (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "unreadable").lexically_normal();
   fs::remove_all(root);
   const fs::path share = root / "share" / "wordpal" / "data";
   fill_picture_folder(share);
@@ -252,7 +259,8 @@ TEST(DataDirectory, AnUnreadableFolderIsNamed) {
   ASSERT_EQ(::chmod(share.c_str(), 0), 0);
   const auto check = [&] {
     const PictureFolderSearch found = find_picture_folder(root / "bin", false);
-    const std::string want = "picture folder " + share.string() + ": Permission denied; running without pictures";
+    const std::string want =
+        "picture folder " + share.string() + ": Permission denied; running without pictures";
     if (found.dir || found.problem != want) std::fprintf(stderr, "%s\n", found.problem.c_str());
     return !found.dir && found.problem == want;
   };

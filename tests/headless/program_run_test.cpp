@@ -18,7 +18,7 @@ namespace {
 struct EndCase {
   const char* what;
   uint8_t model_byte;
-  bool scripted;       // the headless host with an empty script, else the fake host
+  bool scripted;  // the headless host with an empty script, else the fake host
   RunEnding ending;
   HostEndReason reason;  // when the host ended it
   int status;
@@ -44,11 +44,11 @@ TEST_P(ProgramRunEnds, AsTheirOwnKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ProgramRunEnds,
-    testing::Values(
-        EndCase{"PCjr", 0xFD, false, RunEnding::Refused, HostEndReason::UserQuit, 0},
-        EndCase{"window_closed", 0xFF, false, RunEnding::HostEnded, HostEndReason::UserQuit, 0},
-        EndCase{"script_ran_out", 0xFF, true, RunEnding::HostEnded, HostEndReason::ScriptRanOut,
-                kScriptEndedStatus}),
+    testing::Values(EndCase{"PCjr", 0xFD, false, RunEnding::Refused, HostEndReason::UserQuit, 0},
+                    EndCase{"window_closed", 0xFF, false, RunEnding::HostEnded,
+                            HostEndReason::UserQuit, 0},
+                    EndCase{"script_ran_out", 0xFF, true, RunEnding::HostEnded,
+                            HostEndReason::ScriptRanOut, kScriptEndedStatus}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
 
 TEST(ProgramRun, LeavesThePcAndStateToLookAt) {

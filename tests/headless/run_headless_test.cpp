@@ -40,7 +40,8 @@ TEST(RunHeadless, ShotsGoToTheSinkAsTheyAreTakenAndAreNotKept) {
   std::vector<std::string> seen;
   options.on_shot = [&seen](const HeadlessShot& shot) {
     seen.push_back(shot.name);
-    EXPECT_EQ(shot.screen.pixels.size(), static_cast<std::size_t>(shot.screen.width) * shot.screen.height);
+    EXPECT_EQ(shot.screen.pixels.size(),
+              static_cast<std::size_t>(shot.screen.width) * shot.screen.height);
   };
   const HeadlessResult r = run_headless(options);
   EXPECT_EQ(seen, (std::vector<std::string>{"title", "menu"}));

@@ -95,9 +95,10 @@ TEST(RunOutput, WritesEveryFileOfTheRun) {
   EXPECT_EQ(read_all(dir / "tones.txt"), "880 50\n32767 2\n");
   EXPECT_EQ(read_all(dir / "trace.txt"),
             "10:00:00.000000 mode 4\n10:00:00.001000 tone 880 1355 50 crc=00000000\n");
-  EXPECT_EQ(read_all(dir / "report.json"),
-            "{\"ended\": \"script-ended\", \"exit_status\": 3, \"video_mode\": 3, \"drive\": \"A\", "
-            "\"print_screen\": \"off\", \"sound_on\": -1}\n");
+  EXPECT_EQ(
+      read_all(dir / "report.json"),
+      "{\"ended\": \"script-ended\", \"exit_status\": 3, \"video_mode\": 3, \"drive\": \"A\", "
+      "\"print_screen\": \"off\", \"sound_on\": -1}\n");
   EXPECT_EQ(png_size(dir / "menu.png"), std::make_pair(320, 200));
   EXPECT_EQ(png_size(dir / "final.png"), std::make_pair(640, 200));
   const std::string bin = read_all(dir / "menu.bin");
@@ -123,7 +124,8 @@ std::shared_ptr<pc::Disk> fixture_drive() {
 
 std::vector<std::string> names_in(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -133,7 +135,8 @@ std::vector<std::string> names_in(const fs::path& dir) {
 // golden files are checked against.
 TEST(StreamedRunFiles, HoldTheSameBytesAsARunKeptInMemory) {
   HeadlessOptions options;
-  options.script = "space space enter enter space enter space enter x x esc shot menu space space enter";
+  options.script =
+      "space space enter enter space enter space enter x x esc shot menu space space enter";
   options.drive_c = fixture_drive();
   const fs::path kept = fresh_dir("kept");
   write_headless_output(run_headless(options), kept);

@@ -162,9 +162,9 @@ TEST(ScriptPause, AKeyWaitJumpsTheClockToItsEnd) {
 
 TEST(ScriptPause, AWaitPastItsEndDoesNotGoBack) {
   Bench b("pause 10 pause 20 space");
-  b.host.poll_input(225);  // first pause: ends at +10225
+  b.host.poll_input(225);       // first pause: ends at +10225
   b.host.tone(440, 2711, 100);  // one second on
-  b.host.wait_for_key();  // ends the first where the clock stands, runs the second
+  b.host.wait_for_key();        // ends the first where the clock stands, runs the second
   EXPECT_EQ(b.host.clock_us(), kStart + 225 + 1'000'000 + 20'000);
   EXPECT_TRUE(b.keyboard.pending());
 }

@@ -20,7 +20,8 @@ constexpr int kRate = 48000;
 Utterance sine(int rate, double hz, double seconds, double amplitude = 10000) {
   auto samples = std::make_shared<std::vector<int16_t>>();
   for (int i = 0; i < static_cast<int>(rate * seconds); ++i) {
-    samples->push_back(static_cast<int16_t>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
+    samples->push_back(
+        static_cast<int16_t>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
   }
   return {samples, rate};
 }

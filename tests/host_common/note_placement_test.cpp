@@ -26,8 +26,8 @@ struct Row {
   double now_ms;       // what the output's clock says when the note is asked for
   double taken_ms;     // a queued output: what the device has taken
   double note_ms;
-  double start_ms;     // expected
-  double release_ms;   // expected: when the caller may come back
+  double start_ms;    // expected
+  double release_ms;  // expected: when the caller may come back
 };
 
 TEST(NotePlacement, TableOfCases) {
@@ -39,10 +39,10 @@ TEST(NotePlacement, TableOfCases) {
        121 - 258},
       {"playing with room: joins the last note", pulse(), 1000, 742, 0, 100, 1000, 842},
       {"behind by a 50 ms late wake-up: still joins", pulse(), 1000, 792, 0, 100, 1000, 842},
-      {"behind by a 250 ms late wake-up: joins at the last moment", pulse(), 1000, 992, 0, 100, 1000,
-       842},
-      {"behind by 400 ms: a gap, then as soon as it can be heard", pulse(), 1000, 1142, 0, 100, 1150,
-       992},
+      {"behind by a 250 ms late wake-up: joins at the last moment", pulse(), 1000, 992, 0, 100,
+       1000, 842},
+      {"behind by 400 ms: a gap, then as soon as it can be heard", pulse(), 1000, 1142, 0, 100,
+       1150, 992},
       {"a note shorter than the lead: no wait for it", pulse(), 1000, 742, 0, 5, 1000, 747},
       {"a rest is placed as a note is", pulse(), 1000, 742, 0, 150, 1000, 892},
       {"sdl, playing: joins the last note", sdl(), 1000, 980, 990, 100, 1000, 1100 - 21.333},
@@ -51,7 +51,8 @@ TEST(NotePlacement, TableOfCases) {
       {"sound off: a note asked for 30 ms late joins on the local clock", silent(), 1000, 1030, 0,
        100, 1000, 1100},
       {"sound off: 80 ms late starts now", silent(), 1000, 1080, 0, 100, 1080, 1180},
-      {"sound off, ahead of the clock: after the last note", silent(), 1000, 900, 0, 100, 1000, 1100},
+      {"sound off, ahead of the clock: after the last note", silent(), 1000, 900, 0, 100, 1000,
+       1100},
   };
   for (const Row& row : rows) {
     int64_t now = ms(row.now_ms);

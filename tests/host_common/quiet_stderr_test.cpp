@@ -29,8 +29,8 @@ std::optional<FileId> id_of(int fd) {
 }
 
 TEST(QuietStderr, AFileOpenedWhileQuietKeepsItsDescriptorWhateverDescriptor2Was) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("wordpal-quiet-" + std::to_string(getpid()));
+  const auto file =
+      std::filesystem::temp_directory_path() / ("wordpal-quiet-" + std::to_string(getpid()));
   std::ofstream(file) << "x";
   const int real_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   ASSERT_GE(real_stderr, 0);

@@ -26,9 +26,7 @@ struct Machine {
   // The byte of the 80-byte line `y` at byte column `col`.
   uint8_t& screen_byte(int col, int y) { return video()[pc::Video::pixel_offset(col, y)]; }
   // The 2-bit value of pixel (x, y) in mode 4.
-  int pixel(int x, int y) {
-    return (screen_byte(x / 4, y) >> (6 - 2 * (x % 4))) & 3;
-  }
+  int pixel(int x, int y) { return (screen_byte(x / 4, y) >> (6 - 2 * (x % 4))) & 3; }
 };
 
 // Every byte of video memory set to a varied, non-zero pattern.

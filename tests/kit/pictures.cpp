@@ -48,9 +48,10 @@ std::vector<NamedFile> fixture_pictures(FixtureChoice choice) {
   files.emplace_back("title.pic", solid_frames(64, 20, {kTitleByte}));
   if (choice.with_wordpal) files.emplace_back("wordpal", solid_frames(320, 200, {kWordpalByte}));
   for (int w = 0; w < WORD_COUNT; ++w) {
-    files.emplace_back(std::string(word_names[w]).substr(0, 8),
-                       solid_frames(kWordWidth, kWordHeight,
-                                    {word_frame_byte(w, 1), word_frame_byte(w, 2), word_frame_byte(w, 3)}));
+    files.emplace_back(
+        std::string(word_names[w]).substr(0, 8),
+        solid_frames(kWordWidth, kWordHeight,
+                     {word_frame_byte(w, 1), word_frame_byte(w, 2), word_frame_byte(w, 3)}));
   }
   return files;
 }

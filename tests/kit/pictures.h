@@ -22,8 +22,12 @@ std::vector<uint8_t> make_picture(int16_t width, uint16_t height, int frames, Fi
   const int row_bytes = std::max(0, width >> 2);
   std::vector<uint8_t> bytes;
   for (int f = 1; f <= frames; ++f) {
-    const uint8_t header[6] = {uint8_t(width), uint8_t(uint16_t(width) >> 8), uint8_t(height),
-                               uint8_t(height >> 8), 0x12, 0x34};
+    const uint8_t header[6] = {uint8_t(width),
+                               uint8_t(uint16_t(width) >> 8),
+                               uint8_t(height),
+                               uint8_t(height >> 8),
+                               0x12,
+                               0x34};
     bytes.insert(bytes.end(), header, header + 6);
     for (int i = 0; i < row_bytes * height; ++i) bytes.push_back(fill(f, i));
   }
@@ -40,7 +44,9 @@ constexpr uint8_t kArrowByte = 0x1B, kExitByte = 0x2C, kTitleByte = 0x3D;
 constexpr uint8_t kWordpalByte = 0xE4, kLogoByte = 0x77;
 constexpr int kLogoWidth = 40, kLogoHeight = 10;
 
-inline uint8_t word_frame_byte(int word, int frame) { return static_cast<uint8_t>(3 * word + frame); }
+inline uint8_t word_frame_byte(int word, int frame) {
+  return static_cast<uint8_t>(3 * word + frame);
+}
 
 // A packed logo of one solid kLogoWidth x kLogoHeight frame of kLogoByte, as
 // one run packet after another.

@@ -17,16 +17,37 @@ namespace wordpal::pc {
 namespace {
 
 TEST(DosFileName, NamesAsDosWouldLookThemUp) {
-  struct Case { const char* name; const char* dos; };  // dos null: nothing
+  struct Case {
+    const char* name;
+    const char* dos;
+  };  // dos null: nothing
   const Case cases[] = {
-      {"arrow.pic", "ARROW.PIC"}, {"flashlight", "FLASHLIG"}, {"astronaut", "ASTRONAU"},
-      {"TV", "TV"}, {"Indian", "INDIAN"}, {"wordpal", "WORDPAL"}, {"logo.dat", "LOGO.DAT"},
-      {"FlashLight.Pictures", "FLASHLIG.PIC"}, {"salida.", "SALIDA"}, {"a", "A"},
-      {"", nullptr}, {".pic", nullptr}, {".", nullptr}, {"..", nullptr},
-      {"../arrow.pic", nullptr}, {"a..b", nullptr}, {"dir/arrow.pic", nullptr},
-      {"dir\\arrow.pic", nullptr}, {"c:arrow.pic", nullptr}, {"A:", nullptr},
-      {"arr\tow", nullptr}, {"arrow\npic", nullptr}, {"a.b.c", nullptr},
-      {"*.pic", nullptr}, {"arrow?", nullptr}, {"two words", nullptr},
+      {"arrow.pic", "ARROW.PIC"},
+      {"flashlight", "FLASHLIG"},
+      {"astronaut", "ASTRONAU"},
+      {"TV", "TV"},
+      {"Indian", "INDIAN"},
+      {"wordpal", "WORDPAL"},
+      {"logo.dat", "LOGO.DAT"},
+      {"FlashLight.Pictures", "FLASHLIG.PIC"},
+      {"salida.", "SALIDA"},
+      {"a", "A"},
+      {"", nullptr},
+      {".pic", nullptr},
+      {".", nullptr},
+      {"..", nullptr},
+      {"../arrow.pic", nullptr},
+      {"a..b", nullptr},
+      {"dir/arrow.pic", nullptr},
+      {"dir\\arrow.pic", nullptr},
+      {"c:arrow.pic", nullptr},
+      {"A:", nullptr},
+      {"arr\tow", nullptr},
+      {"arrow\npic", nullptr},
+      {"a.b.c", nullptr},
+      {"*.pic", nullptr},
+      {"arrow?", nullptr},
+      {"two words", nullptr},
   };
   for (const Case& c : cases) {
     const auto got = dos_file_name(c.name);
@@ -54,8 +75,8 @@ class DirectoryDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-           ("wordpal-disk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("wordpal-disk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "drive");
     drive_ = root_ / "drive";
@@ -137,12 +158,15 @@ TEST_F(DirectoryDisk, WhatCannotBeUsedIsToldOnceAndNotFound) {
     const char* name;
     std::string line;
   } cases[] = {
-      {"ARROW.PIC", "the picture file " + (drive_ / "ARROW.PIC").string() + " is a link, and links are not followed"},
-      {"TITLE.PIC", "the picture file " + (drive_ / "TITLE.PIC").string() + " is a folder, not a file"},
+      {"ARROW.PIC", "the picture file " + (drive_ / "ARROW.PIC").string() +
+                        " is a link, and links are not followed"},
+      {"TITLE.PIC",
+       "the picture file " + (drive_ / "TITLE.PIC").string() + " is a folder, not a file"},
       {"WORDPAL", "the picture file " + (drive_ / "WORDPAL").string() + " is not a plain file"},
   };
   std::vector<std::string> told;
-  const auto disk = directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
+  const auto disk =
+      directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
   for (const auto& c : cases) {
     EXPECT_FALSE(disk->open(c.name)) << c.name;
     EXPECT_FALSE(disk->open(c.name)) << c.name;
@@ -159,10 +183,12 @@ TEST_F(DirectoryDisk, AFileThatCannotBeReadIsToldOnceAndNotFound) {
       "cannot read the picture file " + (drive_ / "FlashLig").string() + ": Permission denied";
   const auto check = [&] {
     std::vector<std::string> told;
-    const auto disk = directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
+    const auto disk =
+        directory_disk(drive_, [&told](const std::string& line) { told.push_back(line); });
     const bool found = disk->open("FLASHLIG") || disk->open("FLASHLIG");
     if (found || told != std::vector<std::string>{expected}) {
-      std::fprintf(stderr, "found: %d, told %zu: %s\n", found, told.size(), told.empty() ? "" : told[0].c_str());
+      std::fprintf(stderr, "found: %d, told %zu: %s\n", found, told.size(),
+                   told.empty() ? "" : told[0].c_str());
       return false;
     }
     return true;
@@ -187,7 +213,8 @@ TEST_F(DirectoryDisk, AMissingDirectoryFindsNothing) {
 TEST(MemoryDisk, FindsItsFilesByDosNameAndReadsThemInPieces) {
   const std::string word = "0123456789";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(word.data()), word.size());
-  const auto disk = memory_disk({{"FLASHLIG", bytes}, {"arrow.pic", bytes.first(4)}, {"flashlight", bytes}});
+  const auto disk =
+      memory_disk({{"FLASHLIG", bytes}, {"arrow.pic", bytes.first(4)}, {"flashlight", bytes}});
   auto file = disk->open("FLASHLIG");
   ASSERT_TRUE(file);
   EXPECT_EQ(read_all(*file), word);

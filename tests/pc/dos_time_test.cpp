@@ -9,21 +9,24 @@ namespace {
 constexpr int64_t kSecond = 1'000'000;
 
 TEST(DosTime, InstantsReadAsDosReadsThem) {
-  struct Case { int64_t t; int h, m, s, cs; };
+  struct Case {
+    int64_t t;
+    int h, m, s, cs;
+  };
   const Case cases[] = {
       {0, 0, 0, 0, 0},
-      {54'925, 0, 0, 0, 0},   // just before the first tick
-      {54'926, 0, 0, 0, 5},   // first tick: 5 hundredths at once
+      {54'925, 0, 0, 0, 0},  // just before the first tick
+      {54'926, 0, 0, 0, 5},  // first tick: 5 hundredths at once
       {109'851, 0, 0, 0, 10},
       {1 * kSecond, 0, 0, 0, 98},
       {60 * kSecond, 0, 0, 59, 97},
       {3'723'450'000, 1, 2, 3, 39},
       {12 * 3600 * kSecond, 11, 59, 59, 99},  // noon is still a tick away
       {kMicrosPerDay - 1, 23, 59, 59, 99},
-      {kMicrosPerDay, 0, 0, 0, 0},            // midnight starts again
+      {kMicrosPerDay, 0, 0, 0, 0},  // midnight starts again
       {kMicrosPerDay + 1 * kSecond, 0, 0, 0, 98},
       {5 * kMicrosPerDay + 54'926, 0, 0, 0, 5},
-      {-1, 23, 59, 59, 99},                   // before midnight
+      {-1, 23, 59, 59, 99},  // before midnight
       {-kMicrosPerDay - 1, 23, 59, 59, 99},
   };
   for (const Case& c : cases) {

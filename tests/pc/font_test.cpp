@@ -19,7 +19,8 @@ TEST(Font, EveryPrintableCharacterHasItsOwnDrawing) {
   for (int a = 33; a < 127; ++a) {
     EXPECT_FALSE(blank(glyph(static_cast<uint8_t>(a)))) << char(a);
     for (int b = a + 1; b < 127; ++b)
-      EXPECT_NE(glyph(static_cast<uint8_t>(a)), glyph(static_cast<uint8_t>(b))) << char(a) << char(b);
+      EXPECT_NE(glyph(static_cast<uint8_t>(a)), glyph(static_cast<uint8_t>(b)))
+          << char(a) << char(b);
   }
 }
 
@@ -40,7 +41,8 @@ TEST(Font, OnlyDescendersReachTheBottomLine) {
 TEST(Font, LettersAndDigitsLeaveTheRightColumnFreeSoNeighboursNeverTouch) {
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
-    const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    const bool alnum =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
     if (!alnum) continue;
     for (uint8_t row : glyph(static_cast<uint8_t>(c))) EXPECT_EQ(row & 1, 0) << ch;
   }
@@ -50,7 +52,8 @@ TEST(Font, LookalikesDifferInMoreThanAPixel) {
   auto differing = [](char a, char b) {
     int n = 0;
     for (int r = 0; r < 8; ++r)
-      n += __builtin_popcount(glyph(static_cast<uint8_t>(a))[r] ^ glyph(static_cast<uint8_t>(b))[r]);
+      n +=
+          __builtin_popcount(glyph(static_cast<uint8_t>(a))[r] ^ glyph(static_cast<uint8_t>(b))[r]);
     return n;
   };
   EXPECT_GE(differing('0', 'O'), 4);

@@ -17,17 +17,22 @@ TEST(CgaColours, TheSixteenStandardColours) {
 }
 
 TEST(Mode4Colours, PalettesNormalAndBright) {
-  struct Case { uint8_t background, palette; uint32_t v0, v1, v2, v3; };
+  struct Case {
+    uint8_t background, palette;
+    uint32_t v0, v1, v2, v3;
+  };
   const Case cases[] = {
-      {0, 0, 0x000000, 0x00AA00, 0xAA0000, 0xAA5500},   // black; green, red, brown
-      {20, 0, 0xAA0000, 0x55FF55, 0xFF5555, 0xFFFF55},  // title: red; light green, light red, yellow
-      {7, 0, 0xAAAAAA, 0x00AA00, 0xAA0000, 0xAA5500},   // the logo's light grey
-      {9, 0, 0x5555FF, 0x00AA00, 0xAA0000, 0xAA5500},   // light blue
-      {1, 1, 0x0000AA, 0x00AAAA, 0xAA00AA, 0xAAAAAA},   // palette 1: cyan, magenta, light grey
+      {0, 0, 0x000000, 0x00AA00, 0xAA0000, 0xAA5500},  // black; green, red, brown
+      {20, 0, 0xAA0000, 0x55FF55, 0xFF5555,
+       0xFFFF55},                                      // title: red; light green, light red, yellow
+      {7, 0, 0xAAAAAA, 0x00AA00, 0xAA0000, 0xAA5500},  // the logo's light grey
+      {9, 0, 0x5555FF, 0x00AA00, 0xAA0000, 0xAA5500},  // light blue
+      {1, 1, 0x0000AA, 0x00AAAA, 0xAA00AA, 0xAAAAAA},  // palette 1: cyan, magenta, light grey
       {16 + 1, 1, 0x0000AA, 0x55FFFF, 0xFF55FF, 0xFFFFFF},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "background " << int{c.background} << " palette " << int{c.palette});
+    SCOPED_TRACE(testing::Message()
+                 << "background " << int{c.background} << " palette " << int{c.palette});
     EXPECT_EQ(mode4_colour(c.background, c.palette, 0), c.v0);
     EXPECT_EQ(mode4_colour(c.background, c.palette, 1), c.v1);
     EXPECT_EQ(mode4_colour(c.background, c.palette, 2), c.v2);

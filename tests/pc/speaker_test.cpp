@@ -7,9 +7,11 @@ namespace wordpal::pc {
 namespace {
 
 TEST(PitDivisor, QuotientOfTheTimerClockWithTheFractionDropped) {
-  struct Case { uint16_t frequency, divisor; };
+  struct Case {
+    uint16_t frequency, divisor;
+  };
   const Case cases[] = {
-      {880, 1355}, {50, 23863}, {32767, 36}, {622, 1918}, {784, 1521},
+      {880, 1355}, {50, 23863}, {32767, 36},          {622, 1918}, {784, 1521},
       {19, 62798}, {65535, 18}, {18, 66287 & 0xFFFF},  // too low: the high bits are lost
       {0, 0},
   };

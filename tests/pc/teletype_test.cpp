@@ -148,7 +148,8 @@ TEST(Mode6Text, GlyphRowsAreOneBytePerLine) {
   video.set_mode(6);
   video.set_cursor_position(0, 1, 3);
   video.teletype('M');
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(video.memory()[Video::pixel_offset(3, 8 + i)], glyph('M')[i]);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(video.memory()[Video::pixel_offset(3, 8 + i)], glyph('M')[i]);
 }
 
 TEST(OffScreenCursor, DrawsNothingOutsideTheScreen) {

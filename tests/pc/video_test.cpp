@@ -29,10 +29,17 @@ bool all_text_cells(const Video& video, uint8_t ch, uint8_t attribute) {
 }
 
 TEST(VideoLayout, RowsLieInTheirBanksAsTheCgaHoldsThem) {
-  struct Case { int x_byte, y, offset; };
+  struct Case {
+    int x_byte, y, offset;
+  };
   const Case cases[] = {
-      {0, 0, 0x0000}, {0, 1, 0x2000}, {0, 2, 80},       {0, 198, 0x1EF0},
-      {0, 199, 0x3EF0}, {79, 199, 0x3F3F}, {68, 163, 0x2000 + 81 * 80 + 68},
+      {0, 0, 0x0000},
+      {0, 1, 0x2000},
+      {0, 2, 80},
+      {0, 198, 0x1EF0},
+      {0, 199, 0x3EF0},
+      {79, 199, 0x3F3F},
+      {68, 163, 0x2000 + 81 * 80 + 68},
       {68, 164, 82 * 80 + 68},
   };
   for (const Case& c : cases)
@@ -62,8 +69,7 @@ TEST(VideoModes, SetModeClearsAndHomesTheCursor) {
     EXPECT_EQ(video.cursor_column(), 0);
     if (video.graphics())
       EXPECT_TRUE(std::ranges::all_of(video.memory(), [](uint8_t b) { return b == 0; }));
-    else
-      EXPECT_TRUE(all_text_cells(video, 0x20, 7));
+    else EXPECT_TRUE(all_text_cells(video, 0x20, 7));
   }
 }
 
@@ -158,7 +164,7 @@ TEST(VideoScroll, ScrollingByLinesMovesRowsUpAndBlanksTheBottom) {
   EXPECT_EQ(video.memory()[(24 * 80 + 3) * 2 + 1], 0x17);
 
   video.set_mode(4);
-  video.memory()[Video::pixel_offset(0, 8)] = 0x1B;   // row 1, first line
+  video.memory()[Video::pixel_offset(0, 8)] = 0x1B;    // row 1, first line
   video.memory()[Video::pixel_offset(79, 15)] = 0xE4;  // row 1, last line (odd bank)
   video.memory()[Video::pixel_offset(0, 199)] = 0x77;  // row 24
   video.scroll_up(1, 0, 0, 0, 24, 39);

@@ -21,7 +21,8 @@ namespace {
 using pic_test::ScratchDir;
 
 // Frames of `width` x `height`, each different from the others.
-void write_picture(const ScratchDir& dir, const std::string& name, int width, int height, int frames) {
+void write_picture(const ScratchDir& dir, const std::string& name, int width, int height,
+                   int frames) {
   pic::PixelImage strip(width * frames, height);
   for (int f = 0; f < frames; ++f) {
     const pic::PixelImage frame = pic_test::pattern(width, height, f);
@@ -83,61 +84,80 @@ TEST(DiskCheck, EachFaultIsNamed) {
        "CAT: a 80x69 frame does not fit the picture place at (96, 60)"},
       {"word over its buffer", [](auto& d) { write_picture(d, "CAT", 108, 63, 3); },
        "CAT: 5121 bytes, more than its 4932-byte buffer"},
-      {"word truncated", [](auto& d) {
+      {"word truncated",
+       [](auto& d) {
          auto bytes = pic_test::read_file(d / "CAT");
          bytes.pop_back();
          pic::write_bytes(d / "CAT", bytes);
-       }, "CAT: truncated picture file"},
-      {"frames of different sizes", [](auto& d) {
+       },
+       "CAT: truncated picture file"},
+      {"frames of different sizes",
+       [](auto& d) {
          auto bytes = pic_test::read_file(d / "CAT");
          bytes[1644 * 2 + 2] = 62;  // frame 3's height
          pic::write_bytes(d / "CAT", bytes);
-       }, "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
-      {"word that does not move", [](auto& d) {
+       },
+       "CAT: frame 3's header says 104x62, but frame 1 is 104x63"},
+      {"word that does not move",
+       [](auto& d) {
          auto bytes = pic_test::read_file(d / "CAT");
          std::copy_n(bytes.begin(), 1644, bytes.begin() + 1644 * 2);  // frame 3 = frame 1
-         bytes[1644 * 2 + 100] ^= 0x0F;                                // but for two pixels
+         bytes[1644 * 2 + 100] ^= 0x0F;                               // but for two pixels
          pic::write_bytes(d / "CAT", bytes);
-       }, "CAT: frames 1 and 3 differ in only 2 pixels"},
+       },
+       "CAT: frames 1 and 3 differ in only 2 pixels"},
       {"title image not full screen", [](auto& d) { write_picture(d, "WORDPAL", 320, 100, 1); },
        "WORDPAL: 8006 bytes, but it must be exactly 16006"},
-      {"logo too tall", [](auto& d) { write_logo(d, 4, 193); }, "LOGO.DAT: a 4x193 frame does not fit"},
-      {"logo truncated", [](auto& d) {
+      {"logo too tall", [](auto& d) { write_logo(d, 4, 193); },
+       "LOGO.DAT: a 4x193 frame does not fit"},
+      {"logo truncated",
+       [](auto& d) {
          auto bytes = pic_test::read_file(d / "LOGO.DAT");
          bytes.resize(bytes.size() / 2);
          pic::write_bytes(d / "LOGO.DAT", bytes);
-       }, "LOGO.DAT: truncated packed logo"},
+       },
+       "LOGO.DAT: truncated packed logo"},
       {"two names for one file", [](auto& d) { write_picture(d, "Fox", 104, 63, 3); },
        "FOX: two files by that name"},
       // What the program does not see, though a file by the name is there.
-      {"word as a link", [](auto& d) {
+      {"word as a link",
+       [](auto& d) {
          std::filesystem::rename(d / "CAT", d / "cat.bak");
          std::filesystem::create_symlink("cat.bak", d / "CAT");
-       }, "CAT: CAT is a link; the program does not follow links"},
-      {"arrow as a link to nowhere", [](auto& d) {
+       },
+       "CAT: CAT is a link; the program does not follow links"},
+      {"arrow as a link to nowhere",
+       [](auto& d) {
          std::filesystem::remove(d / "Arrow.pic");
          std::filesystem::create_symlink("nowhere", d / "arrow.pic");
-       }, "ARROW.PIC: arrow.pic is a link"},
-      {"word as a folder", [](auto& d) {
+       },
+       "ARROW.PIC: arrow.pic is a link"},
+      {"word as a folder",
+       [](auto& d) {
          std::filesystem::remove(d / "CAT");
          std::filesystem::create_directory(d / "CAT");
-       }, "CAT: CAT is not a regular file"},
-      {"word as a FIFO", [](auto& d) {
+       },
+       "CAT: CAT is not a regular file"},
+      {"word as a FIFO",
+       [](auto& d) {
          std::filesystem::remove(d / "CAT");
          ::mkfifo((d / "CAT").c_str(), 0644);
-       }, "CAT: CAT is not a regular file"},
-      {"word under its long name", [](auto& d) {
-         std::filesystem::rename(d / "flashlig", d / "flashlight");
-       }, "FLASHLIG: flashlight is not an 8.3 name; the program opens only a file named FLASHLIG"},
-      {"a write of the cat cut short", [](auto& d) {
+       },
+       "CAT: CAT is not a regular file"},
+      {"word under its long name",
+       [](auto& d) { std::filesystem::rename(d / "flashlig", d / "flashlight"); },
+       "FLASHLIG: flashlight is not an 8.3 name; the program opens only a file named FLASHLIG"},
+      {"a write of the cat cut short",
+       [](auto& d) {
          pic::write_bytes(d / ".CAT.a1B2c3", std::vector<uint8_t>{1, 2, 3});
-       }, "CAT: .CAT.a1B2c3 is a temporary file left by an interrupted pic; remove it"},
-      {"a write of the arrow cut short, by its own name", [](auto& d) {
-         pic::write_bytes(d / ".Arrow.pic.Zz9yX8", {});
-       }, "ARROW.PIC: .Arrow.pic.Zz9yX8 is a temporary file left by an interrupted pic"},
-      {"word over its buffer by gigabytes", [](auto& d) {
-         std::filesystem::resize_file(d / "CAT", 3ull << 30);
-       }, "CAT: 3221225472 bytes, more than its 4932-byte buffer"},
+       },
+       "CAT: .CAT.a1B2c3 is a temporary file left by an interrupted pic; remove it"},
+      {"a write of the arrow cut short, by its own name",
+       [](auto& d) { pic::write_bytes(d / ".Arrow.pic.Zz9yX8", {}); },
+       "ARROW.PIC: .Arrow.pic.Zz9yX8 is a temporary file left by an interrupted pic"},
+      {"word over its buffer by gigabytes",
+       [](auto& d) { std::filesystem::resize_file(d / "CAT", 3ull << 30); },
+       "CAT: 3221225472 bytes, more than its 4932-byte buffer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,8 +186,9 @@ TEST(DiskCheck, AnUnreadableFileIsNamed) {
   const auto check = [&] {
     const pic::CheckResult result = pic::check_disk(dir.path());
     const bool named = result.problems.size() == 1 &&
-                       result.problems[0].find("CAT: cannot open for reading (Permission denied); "
-                                               "the program would take it for missing") != std::string::npos;
+                       result.problems[0].find(
+                           "CAT: cannot open for reading (Permission denied); "
+                           "the program would take it for missing") != std::string::npos;
     if (!named) std::fprintf(stderr, "%s\n", testing::PrintToString(result.problems).c_str());
     return named;
   };

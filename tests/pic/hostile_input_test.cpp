@@ -26,20 +26,22 @@ using pic_test::ScratchDir;
 
 std::vector<uint8_t> words(std::initializer_list<uint16_t> values) {
   std::vector<uint8_t> out;
-  for (uint16_t v : values) out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+  for (uint16_t v : values)
+    out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
   return out;
 }
 
 // `head`, then a hole up to `size` bytes.
 void write_sparse(const std::string& path, const std::vector<uint8_t>& head, std::uintmax_t size) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(head.data()),
-                                               static_cast<std::streamsize>(head.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
   std::filesystem::resize_file(path, size);
 }
 
 // A PNG's signature and header chunk: enough for its size to be read.
 std::vector<uint8_t> png_head(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (uint32_t v : {width, height}) {
     for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
   }
@@ -60,19 +62,20 @@ std::vector<uint8_t> with_chunk(std::vector<uint8_t> png, const char* type, uint
   return png;
 }
 
-const std::vector<uint8_t> kScreenWide = words({0x7FFC, 1, 0});         // width*frames overflowed int
+const std::vector<uint8_t> kScreenWide = words({0x7FFC, 1, 0});  // width*frames overflowed int
 const std::vector<uint8_t> kScreenWideTall = words({0x7FFC, 0xFFFF, 0});  // 18.9 GB of pixels
 
 TEST(HostileInput, HugeFilesAreRefusedOnTheirSizeBeforeAnythingIsRead) {
   ScratchDir dir;
-  write_sparse(dir / "p", kScreenWide, 8197ull * 131089);           // 1.07 GB, 131089 frames
+  write_sparse(dir / "p", kScreenWide, 8197ull * 131089);  // 1.07 GB, 131089 frames
   write_sparse(dir / "tall", kScreenWideTall, 537'000'000);
   write_sparse(dir / "logo", words({0, 16006, 320, 200, 0}), 2ull << 30);
   write_sparse(dir / "huge.png", png_head(320, 200), 2ull << 30);
   {
     const std::vector<uint8_t> head = png_head(8192, 8192);
-    std::ofstream(dir / "wide.png", std::ios::binary).write(reinterpret_cast<const char*>(head.data()),
-                                                            static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir / "wide.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(head.data()),
+               static_cast<std::streamsize>(head.size()));
   }
   std::filesystem::create_directory(dir.path() / "disk");
   write_sparse(dir / "disk/ALIEN", kScreenWide, 8197ull * 131089);
@@ -83,18 +86,26 @@ TEST(HostileInput, HugeFilesAreRefusedOnTheirSizeBeforeAnythingIsRead) {
     std::string message;
   };
   const Case cases[] = {
-      {{"decode", "--screen", "activity", dir / "p", dir / "o.png"}, 1,
+      {{"decode", "--screen", "activity", dir / "p", dir / "o.png"},
+       1,
        "p: 1074536533 bytes, more than the 16006 bytes of the largest picture buffer"},
-      {{"decode", "--screen", "activity", dir / "tall", dir / "o.png"}, 1, "tall: 537000000 bytes, more than the 16006"},
-      {{"unpack-logo", dir / "logo", dir / "o.png"}, 1,
+      {{"decode", "--screen", "activity", dir / "tall", dir / "o.png"},
+       1,
+       "tall: 537000000 bytes, more than the 16006"},
+      {{"unpack-logo", dir / "logo", dir / "o.png"},
+       1,
        "logo: 2147483648 bytes, more than the 9500 bytes of the program's read of the logo"},
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "huge.png", dir / "o"}, 1,
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "huge.png", dir / "o"},
+       1,
        "huge.png: 2147483648 bytes, more than the 4194304"},
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "wide.png", dir / "o"}, 1,
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "wide.png", dir / "o"},
+       1,
        "wide.png: PNG of 8192x8192 pixels is larger than any picture"},
       {{"pack-logo", dir / "wide.png", dir / "o"}, 1, "PNG of 8192x8192 pixels"},
       {{"check", dir / "disk"}, 1, "ALIEN: 1074536533 bytes, more than its 4932-byte buffer"},
-      {{"sheet", dir / "disk", dir / "sheet.png"}, 0, "ALIEN: 1074536533 bytes, more than the 4932 bytes of its buffer"},
+      {{"sheet", dir / "disk", dir / "sheet.png"},
+       0,
+       "ALIEN: 1074536533 bytes, more than the 4932 bytes of its buffer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -121,13 +132,17 @@ TEST(HostileInput, ReadersStopAtTheirLimitWhateverTheSourceClaims) {
   };
   const Case cases[] = {
       // Refused on the claim alone: not a byte read.
-      {"picture claiming 1 GB", picture, kScreenWide, 8197ull * 131089, 0, "more than the 16006 bytes"},
+      {"picture claiming 1 GB", picture, kScreenWide, 8197ull * 131089, 0,
+       "more than the 16006 bytes"},
       {"picture claiming 2^64 - 1", picture, kScreenWide, ~0ull, 0, "more than the 16006 bytes"},
-      {"logo claiming 2 GB", logo, words({0, 16006, 320, 200, 0}), 2ull << 30, 0, "more than the 9500 bytes"},
+      {"logo claiming 2 GB", logo, words({0, 16006, 320, 200, 0}), 2ull << 30, 0,
+       "more than the 9500 bytes"},
       {"PNG claiming 2 GB", png, png_head(320, 200), 2ull << 30, 0, "more than the 4194304 bytes"},
       // Claiming nothing, as a FIFO does, yet running on: one byte past the limit.
-      {"picture that grows", picture, padded(kScreenWide, 20000), 0, 16007, "more than 16006 bytes"},
-      {"logo that grows", logo, padded(words({0, 16006, 320, 200, 0}), 10000), 0, 9501, "more than 9500 bytes"},
+      {"picture that grows", picture, padded(kScreenWide, 20000), 0, 16007,
+       "more than 16006 bytes"},
+      {"logo that grows", logo, padded(words({0, 16006, 320, 200, 0}), 10000), 0, 9501,
+       "more than 9500 bytes"},
       // Within the limits, the header is bounded by the screen before decoding.
       {"frame wider than the screen", picture, kScreenWide, 16000, 16006,
        "a frame of 32764x1 does not fit on the 320x200 screen"},
@@ -136,11 +151,13 @@ TEST(HostileInput, ReadersStopAtTheirLimitWhateverTheSourceClaims) {
       {"logo frame wider than the screen", logo, words({0, 16006, 324, 100, 0}), 100, 100,
        "not a drawable frame"},
       {"PNG header beyond any picture", png, png_head(321, 200), 0, 41, "PNG of 321x200 pixels"},
-      {"PNG header of a 64001-pixel strip", png, png_head(64001, 1), 0, 41, "PNG of 64001x1 pixels"},
+      {"PNG header of a 64001-pixel strip", png, png_head(64001, 1), 0, 41,
+       "PNG of 64001x1 pixels"},
       // stb would grow its buffer to a chunk's claimed length first.
       {"PNG chunk claiming 2 GB", png, with_chunk(png_head(8, 1), "IDAT", 0x7FFFFFF0), 0, 49,
        "the chunk at byte 33 claims 2147483632 bytes, more than the file holds"},
-      {"PNG without its end", png, with_chunk(png_head(8, 1), "IDAT", 0), 0, 49, "without its IEND chunk"},
+      {"PNG without its end", png, with_chunk(png_head(8, 1), "IDAT", 0), 0, 49,
+       "without its IEND chunk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +178,8 @@ TEST(HostileInput, EncodingRefusesMoreFramesThanTheLargestBufferHolds) {
     pic::encode_picture(pic::PixelImage(960, 200), 3, "three");
     ADD_FAILURE() << "accepted";
   } catch (const pic::PicError& e) {
-    EXPECT_NE(std::string(e.what()).find("take 48018 bytes, more than the 16006"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("take 48018 bytes, more than the 16006"),
+              std::string::npos)
         << e.what();
   }
   EXPECT_EQ(pic::encode_picture(pic::PixelImage(320, 200), 1, "one").size(), 16006u);
@@ -169,11 +187,13 @@ TEST(HostileInput, EncodingRefusesMoreFramesThanTheLargestBufferHolds) {
 
 TEST(HostileInput, NonRegularInputsAreRefusedWithoutWaiting) {
   ScratchDir dir;
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // a reader would wait for a writer for ever
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600),
+            0);  // a reader would wait for a writer for ever
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"decode", "--screen", "menu", dir / "fifo", dir / "o.png"},
         std::vector<std::string>{"unpack-logo", dir / "fifo", dir / "o.png"},
-        std::vector<std::string>{"encode", "--screen", "menu", "--frames", "1", dir / "fifo", dir / "o"}}) {
+        std::vector<std::string>{"encode", "--screen", "menu", "--frames", "1", dir / "fifo",
+                                 dir / "o"}}) {
     SCOPED_TRACE(args[0]);
     const pic_test::PicRun result = run(args);
     EXPECT_EQ(result.status, 1);
@@ -208,7 +228,8 @@ TEST(HostileInput, AFullDiskLeavesTheOldFileAndNoPartOfTheNew) {
       pic::write_bytes(dir / "out", new_bytes, small_disk(12288));
       ADD_FAILURE() << "a full disk was not reported";
     } catch (const pic::PicError& e) {
-      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+          << e.what();
     }
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -244,9 +265,11 @@ TEST(HostileInput, WritingToAFullDeviceIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ScratchDir dir;
   pic::write_png(dir / "in.png", pic::to_colours(pic_test::pattern(48, 23), pic::Screen::Menu));
-  const pic_test::PicRun result = run({"encode", "--screen", "menu", "--frames", "1", dir / "in.png", "/dev/full"});
+  const pic_test::PicRun result =
+      run({"encode", "--screen", "menu", "--frames", "1", dir / "in.png", "/dev/full"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("/dev/full: write error (No space left on device)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("/dev/full: write error (No space left on device)"), std::string::npos)
+      << result.err;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

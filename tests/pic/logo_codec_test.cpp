@@ -47,13 +47,16 @@ TEST(LogoCodec, AwkwardInputsUnpackToWhatWasPacked) {
       {"literal of 129", distinct(129), 12, 131},
       {"run of 3 inside literals stays literal", join({{1, 2}, repeat(3, 5), {3, 4}}), 28, 8},
       {"run of 4 between literals", join({{1, 2}, repeat(4, 5), {3, 4}}), 32, 8},
-      {"run crossing the end of a row", join({distinct(6, 1), repeat(8, 0xAA), distinct(6, 20)}), 40, 16},
+      {"run crossing the end of a row", join({distinct(6, 1), repeat(8, 0xAA), distinct(6, 20)}),
+       40, 16},
       {"all the same", repeat(16000, 0x55), 320, 2 * 124},
-      {"alternating bytes", [] {
+      {"alternating bytes",
+       [] {
          std::vector<uint8_t> v(300);
          for (std::size_t i = 0; i < v.size(); ++i) v[i] = i % 2 ? 0x11 : 0x22;
          return v;
-       }(), 40, 300 + 3},
+       }(),
+       40, 300 + 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,10 +65,10 @@ TEST(LogoCodec, AwkwardInputsUnpackToWhatWasPacked) {
 
     // The unpacked block: the frame header (width, height, reserved), then the rows.
     const int height = static_cast<int>(c.rows.size()) / (c.width / 4);
-    const std::vector<uint8_t> expected = join(
-        {{static_cast<uint8_t>(c.width), static_cast<uint8_t>(c.width >> 8),
-          static_cast<uint8_t>(height), 0, 0, 0},
-         c.rows});
+    const std::vector<uint8_t> expected =
+        join({{static_cast<uint8_t>(c.width), static_cast<uint8_t>(c.width >> 8),
+               static_cast<uint8_t>(height), 0, 0, 0},
+              c.rows});
 
     EXPECT_EQ(pic::unpack_logo_strict(file, "fixture"), expected);
     EXPECT_EQ(wordpal::unpack_logo(file), expected);
@@ -107,10 +110,22 @@ TEST(LogoCodec, StrictUnpackerNamesWhatIsWrong) {
       {"shorter than its head", {0, 0, 14}, "shorter than its 10-byte head"},
       {"cut off in a packet", std::vector<uint8_t>(good.begin(), good.end() - 3), "truncated"},
       {"size below 6", with(2, 5), "outside 6..16006"},
-      {"size above 16006", [&] { auto b = with(2, 0x87); b[3] = 0x3E; return b; }(), "outside 6..16006"},
+      {"size above 16006",
+       [&] {
+         auto b = with(2, 0x87);
+         b[3] = 0x3E;
+         return b;
+       }(),
+       "outside 6..16006"},
       {"header disagrees with size", with(6, 2), "unpacked size is 14"},
       {"packet runs past N", with(10, 9), "runs past"},
-      {"packets end early", [&] { auto b = with(10, 3); b.resize(15); return b; }(), "end after 10 of 14"},
+      {"packets end early",
+       [&] {
+         auto b = with(10, 3);
+         b.resize(15);
+         return b;
+       }(),
+       "end after 10 of 14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

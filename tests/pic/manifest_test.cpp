@@ -70,7 +70,8 @@ TEST(Manifest, MenuPicturesHaveTheRoomTheMenuGivesThem) {
   const auto& disk = pic::disk_files();
   for (const auto& room : rooms) {
     SCOPED_TRACE(room.name);
-    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == room.name; });
+    const auto file = std::find_if(disk.begin(), disk.end(),
+                                   [&](const auto& f) { return f.dos_name == room.name; });
     ASSERT_NE(file, disk.end());
     ASSERT_EQ(file->rooms.size(), 1u);
     EXPECT_EQ(file->rooms[0].max_width, room.width);
@@ -96,7 +97,8 @@ TEST(Manifest, EachFileIsHeldToTheBufferTheProgramReadsItInto) {
     // Named, not captured: clang before 16 (clang-tidy's) cannot capture a
     // structured binding.
     const std::string wanted = name;
-    const auto file = std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == wanted; });
+    const auto file =
+        std::find_if(disk.begin(), disk.end(), [&](const auto& f) { return f.dos_name == wanted; });
     ASSERT_NE(file, disk.end());
     EXPECT_EQ(static_cast<std::size_t>(file->max_bytes), size);
   }

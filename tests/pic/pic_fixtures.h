@@ -24,9 +24,10 @@ class ScratchDir {
  public:
   ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = (std::filesystem::temp_directory_path() /
-                        ("pic_test_" + std::string(info->test_suite_name()) + "_" + info->name() + ".XXXXXX"))
-                           .string();
+    std::string name =
+        (std::filesystem::temp_directory_path() /
+         ("pic_test_" + std::string(info->test_suite_name()) + "_" + info->name() + ".XXXXXX"))
+            .string();
     if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
     path_ = name;
   }

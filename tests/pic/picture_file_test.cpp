@@ -34,8 +34,8 @@ TEST(PictureFile, RoundTripsThroughPngOnEveryScreen) {
     const char* screen;
     int width, height, frames;
   };
-  const Case cases[] = {{"activity", 312, 63, 3}, {"menu", 48, 23, 1},
-                        {"title", 320, 200, 1}, {"logo", 8, 1, 2}};
+  const Case cases[] = {
+      {"activity", 312, 63, 3}, {"menu", 48, 23, 1}, {"title", 320, 200, 1}, {"logo", 8, 1, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     ScratchDir dir;
@@ -44,10 +44,12 @@ TEST(PictureFile, RoundTripsThroughPngOnEveryScreen) {
     pic::write_png(dir / "in.png", pic::to_colours(source, screen));
 
     ASSERT_EQ(run({"encode", "--screen", c.screen, "--frames", std::to_string(c.frames),
-                   dir / "in.png", dir / "file"}).status, 0);
+                   dir / "in.png", dir / "file"})
+                  .status,
+              0);
     const std::vector<uint8_t> file = pic_test::read_file(dir / "file");
-    EXPECT_EQ(file.size(), static_cast<std::size_t>(c.frames) *
-                               (6 + c.height * (c.width / c.frames) / 4));
+    EXPECT_EQ(file.size(),
+              static_cast<std::size_t>(c.frames) * (6 + c.height * (c.width / c.frames) / 4));
 
     ASSERT_EQ(run({"decode", "--screen", c.screen, dir / "file", dir / "out.png"}).status, 0);
     const pic::ColourImage out = pic::read_png(dir / "out.png");

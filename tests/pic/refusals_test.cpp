@@ -29,7 +29,8 @@ using pic_test::ScratchDir;
 
 std::vector<std::string> names_in(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -51,7 +52,8 @@ TEST(Refusals, AnOutputThatIsOneOfTheInputs) {
     std::string output;
   };
   const Case cases[] = {
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "menu.png"}, dir / "menu.png"},
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "menu.png"},
+       dir / "menu.png"},
       {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "same-menu.png"},
        dir / "same-menu.png"},
       {{"decode", "--screen", "menu", dir / "ARROW.PIC", dir / "ARROW.PIC"}, dir / "ARROW.PIC"},
@@ -67,7 +69,8 @@ TEST(Refusals, AnOutputThatIsOneOfTheInputs) {
     const auto before = pic_test::read_file(c.output);
     const pic_test::PicRun result = run(c.args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(c.output + ": the output is the input file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.output + ": the output is the input file"), std::string::npos)
+        << result.err;
     EXPECT_EQ(pic_test::read_file(c.output), before);
   }
   // A file of the folder that is no picture of the disk is no input of sheet.
@@ -81,7 +84,8 @@ TEST(Refusals, AnOutputThatIsOneOfTheInputs) {
 // The buffer is the output's own when it names a picture of the disk.
 TEST(Refusals, APictureLargerThanItsBuffer) {
   ScratchDir dir;
-  pic::write_png(dir / "strip.png", pic::to_colours(pic_test::pattern(312, 64), pic::Screen::Activity));
+  pic::write_png(dir / "strip.png",
+                 pic::to_colours(pic_test::pattern(312, 64), pic::Screen::Activity));
   pic::write_png(dir / "menu.png", pic::to_colours(pic_test::pattern(48, 40), pic::Screen::Menu));
   struct Case {
     std::vector<std::string> args;
@@ -90,20 +94,41 @@ TEST(Refusals, APictureLargerThanItsBuffer) {
     std::string message;  // on standard error
     std::size_t bytes;    // written, or 0 for none
   };
-  const std::string activity = "3 frames of 104x64 take 5010 bytes, more than the 4932-byte buffer "
-                               "the activity screen's pictures are read into; the program reads only the first 4932";
+  const std::string activity =
+      "3 frames of 104x64 take 5010 bytes, more than the 4932-byte buffer "
+      "the activity screen's pictures are read into; the program reads only the first 4932";
   const Case cases[] = {
-      {{"encode", "--screen", "activity", "--frames", "3", dir / "strip.png", dir / "picture"}, dir / "picture", 1,
-       activity + " (--force writes it anyway)", 0},
-      {{"encode", "--screen", "activity", "--frames", "3", "--force", dir / "strip.png", dir / "picture"}, dir / "picture",
-       0, "pic encode: warning: " + dir / "strip.png" + ": " + activity + "; written anyway (--force)", 5010},
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "arrow.pic"}, dir / "arrow.pic", 1,
-       "1 frame of 48x40 take 486 bytes, more than ARROW.PIC's 282-byte buffer", 0},
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "TITLE.PIC"}, dir / "TITLE.PIC", 0,
-       "", 486},
-      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "banner"}, dir / "banner", 0, "", 486},
-      {{"decode", "--screen", "menu", "--force", dir / "TITLE.PIC", dir / "back.png"}, dir / "back.png", 2,
-       "--force is for encode only", 0},
+      {{"encode", "--screen", "activity", "--frames", "3", dir / "strip.png", dir / "picture"},
+       dir / "picture",
+       1,
+       activity + " (--force writes it anyway)",
+       0},
+      {{"encode", "--screen", "activity", "--frames", "3", "--force", dir / "strip.png",
+        dir / "picture"},
+       dir / "picture",
+       0,
+       "pic encode: warning: " + dir / "strip.png" + ": " + activity + "; written anyway (--force)",
+       5010},
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "arrow.pic"},
+       dir / "arrow.pic",
+       1,
+       "1 frame of 48x40 take 486 bytes, more than ARROW.PIC's 282-byte buffer",
+       0},
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "TITLE.PIC"},
+       dir / "TITLE.PIC",
+       0,
+       "",
+       486},
+      {{"encode", "--screen", "menu", "--frames", "1", dir / "menu.png", dir / "banner"},
+       dir / "banner",
+       0,
+       "",
+       486},
+      {{"decode", "--screen", "menu", "--force", dir / "TITLE.PIC", dir / "back.png"},
+       dir / "back.png",
+       2,
+       "--force is for encode only",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -147,15 +172,21 @@ std::vector<uint8_t> palette_png(int width, int height, const std::vector<uint32
   header.insert(header.end(), {8, 3, 0, 0, 0});
   chunk("IHDR", header);
   std::vector<uint8_t> colours;
-  for (uint32_t rgb : palette) colours.insert(colours.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+  for (uint32_t rgb : palette)
+    colours.insert(colours.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
   chunk("PLTE", colours);
   std::vector<uint8_t> raw;  // each row: filter 0, then its indices
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
     raw.insert(raw.end(), indices.begin() + y * width, indices.begin() + (y + 1) * width);
   }
-  std::vector<uint8_t> zlib = {0x78, 0x01, 0x01, uint8_t(raw.size()), uint8_t(raw.size() >> 8),
-                               uint8_t(~raw.size()), uint8_t(~raw.size() >> 8)};
+  std::vector<uint8_t> zlib = {0x78,
+                               0x01,
+                               0x01,
+                               uint8_t(raw.size()),
+                               uint8_t(raw.size() >> 8),
+                               uint8_t(~raw.size()),
+                               uint8_t(~raw.size() >> 8)};
   zlib.insert(zlib.end(), raw.begin(), raw.end());
   uint32_t a = 1, b = 0;
   for (uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
@@ -171,7 +202,8 @@ TEST(Refusals, APixelBeyondThePalette) {
   // Within the palette, every pixel is its entry's colour.
   const std::vector<uint8_t> good = {0, 1, 2, 3, 3, 2, 1, 0};
   const pic::ColourImage image = pic::decode_png(palette_png(4, 2, palette, good), "good.png");
-  for (std::size_t i = 0; i < good.size(); ++i) EXPECT_EQ(image.argb[i], 0xFF000000u | palette[good[i]]) << i;
+  for (std::size_t i = 0; i < good.size(); ++i)
+    EXPECT_EQ(image.argb[i], 0xFF000000u | palette[good[i]]) << i;
 
   struct Case {
     std::vector<uint32_t> palette;
@@ -179,10 +211,16 @@ TEST(Refusals, APixelBeyondThePalette) {
     std::string message;
   };
   const Case cases[] = {
-      {{palette[0], palette[1]}, {0, 1, 0, 1, 1, 3, 0, 0}, "pixel (1, 1) has palette index 3, beyond the PNG's palette of 2 colours"},
-      {{palette[2]}, {0, 0, 0, 0, 0, 0, 0, 255}, "pixel (3, 1) has palette index 255, beyond the PNG's palette of 1 colour"},
+      {{palette[0], palette[1]},
+       {0, 1, 0, 1, 1, 3, 0, 0},
+       "pixel (1, 1) has palette index 3, beyond the PNG's palette of 2 colours"},
+      {{palette[2]},
+       {0, 0, 0, 0, 0, 0, 0, 255},
+       "pixel (3, 1) has palette index 255, beyond the PNG's palette of 1 colour"},
       // A palette whose own colours are those the padding would start with.
-      {{0x010203, 0x010204, 0x010205}, {0, 1, 2, 4, 0, 0, 0, 0}, "pixel (3, 0) has palette index 4, beyond the PNG's palette of 3 colours"},
+      {{0x010203, 0x010204, 0x010205},
+       {0, 1, 2, 4, 0, 0, 0, 0},
+       "pixel (3, 0) has palette index 4, beyond the PNG's palette of 3 colours"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -217,7 +255,8 @@ TEST(Refusals, ASignalDuringAWriteLeavesNoTemporaryFile) {
       pic::remove_temporary_file_on_signals();
       // The signal comes when half the file is written.
       bool sent = false;
-      const pic::WriteCall interrupted = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+      const pic::WriteCall interrupted = [&](int fd, const void* data,
+                                             std::size_t size) -> ssize_t {
         if (!sent) {
           sent = true;
           const ssize_t n = ::write(fd, data, size / 2);

@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t kJingleNotes = 43;
 
 TEST(Menu, SpaceWalksTheArrowOverAllFiveEntriesAndBack) {
-  const HeadlessResult r = run_session(kToMenu +
-      "shot m1 space shot m2 space shot m3 space shot m4 space shot m5 space shot m6");
+  const HeadlessResult r = run_session(
+      kToMenu + "shot m1 space shot m2 space shot m3 space shot m4 space shot m5 space shot m6");
   const int expected[] = {56, 80, 104, 128, 163, 56};
   const char* const names[] = {"m1", "m2", "m3", "m4", "m5", "m6"};
   for (int i = 0; i < 6; ++i) {
@@ -49,9 +49,10 @@ TEST(Menu, AltSSwitchesTheSoundWithoutMovingTheArrow) {
 TEST(Menu, RemembersTheEntryAfterEachActivity) {
   // Leave each activity with Esc at its first prompt, then choose what the
   // arrow offers.
-  const HeadlessResult r = run_session(kToMenu +
-      "enter esc shot after1 enter esc shot after2 enter esc shot after3 "
-      "enter esc shot after4");
+  const HeadlessResult r =
+      run_session(kToMenu +
+                  "enter esc shot after1 enter esc shot after2 enter esc shot after3 "
+                  "enter esc shot after4");
   EXPECT_EQ(arrow_lines(shot(r, "after1")), std::vector<int>{80});
   EXPECT_EQ(arrow_lines(shot(r, "after2")), std::vector<int>{104});
   EXPECT_EQ(arrow_lines(shot(r, "after3")), std::vector<int>{128});
@@ -71,7 +72,8 @@ TEST(Menu, ExitEntryLeavesTextModeAndPrintScreen) {
   EXPECT_EQ(r.trace[r.trace.size() - 3], "colours 0 0");
   EXPECT_EQ(r.trace[r.trace.size() - 2], "mode 3");
   EXPECT_EQ(r.trace.back(), "prtsc bios");
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(text_mode_row(r.final_screen, row), std::string(80, ' '));
+  for (int row = 0; row < 25; ++row)
+    EXPECT_EQ(text_mode_row(r.final_screen, row), std::string(80, ' '));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class SnapshotHost : public HeadlessHost {
   std::vector<std::array<int16_t, WORD_COUNT>> orders;
 
   void trace(const TraceEvent& event) override {
-    if (std::holds_alternative<trace::FileOpen>(event) && state != nullptr) orders.push_back(state->word_order);
+    if (std::holds_alternative<trace::FileOpen>(event) && state != nullptr)
+      orders.push_back(state->word_order);
     HeadlessHost::trace(event);
   }
 };

@@ -60,9 +60,7 @@ TEST_P(Quiz, FirstQuestionOfARunAsksForSalt) {
       EXPECT_EQ(word_opens(r).at(0).word, kSalt);
       EXPECT_EQ(picture_at(q, 96, 60), std::make_pair(kSalt, 1));
       break;
-    case 3:
-      EXPECT_EQ(caption(q), "salt");
-      break;
+    case 3: EXPECT_EQ(caption(q), "salt"); break;
     case 4:
       EXPECT_EQ(text_at(q, 5, 2, 13), "Salt is good.");
       EXPECT_EQ(text_at(q, 8, 2, 13), "Is salt good?");
@@ -142,7 +140,8 @@ TEST_P(Quiz, RightAnswerPlaysTheRewardWithSixteenDrawings) {
       }
       char crc[16];
       std::snprintf(crc, sizeof crc, "crc=%08x", pc::crc32(memory));
-      EXPECT_NE(notes[before + i].find(crc), std::string::npos) << "note " << i << " frame " << frame;
+      EXPECT_NE(notes[before + i].find(crc), std::string::npos)
+          << "note " << i << " frame " << frame;
     }
 
     const HeadlessShot& end = shot(r, "end");
@@ -166,18 +165,14 @@ TEST_P(Quiz, AltRAndCtrlSPutTheSameQuestionUpAgain) {
   for (const Case c : {Case{"alt-r", kSalt}, Case{"ctrl-s", kSalt}, Case{"f1", kEgg},
                        Case{"a", kEgg}, Case{"enter", kEgg}}) {
     SCOPED_TRACE(c.key);
-    const HeadlessResult r =
-        run_session(prefix() + to_target + "enter " + c.key + " shot next");
+    const HeadlessResult r = run_session(prefix() + to_target + "enter " + c.key + " shot next");
     const HeadlessShot& next = shot(r, "next");
     switch (activity()) {
-      case 2:
-        EXPECT_EQ(picture_at(next, 96, 60), std::make_pair(c.next_target, 1));
-        break;
-      case 3:
-        EXPECT_EQ(caption(next), word_names[c.next_target]);
-        break;
+      case 2: EXPECT_EQ(picture_at(next, 96, 60), std::make_pair(c.next_target, 1)); break;
+      case 3: EXPECT_EQ(caption(next), word_names[c.next_target]); break;
       case 4:
-        EXPECT_EQ(text_at(next, 5, 2, 13), c.next_target == kSalt ? "Salt is good." : "The bird is i");
+        EXPECT_EQ(text_at(next, 5, 2, 13),
+                  c.next_target == kSalt ? "Salt is good." : "The bird is i");
         if (c.next_target == kSalt) {
           // Cleared and written again: the tail is back in place of the
           // completed sentence.

@@ -49,8 +49,10 @@ TEST(ShowWord, WordsStartWhereTheirLengthPutsThem) {
     int16_t word;
     int column, length;
   };
-  const Case cases[] = {{27, 18, 2} /* TV */, {26, 14, 10} /* flashlight */,
-                        {47, 14, 9} /* astronaut */, {7, 17, 3} /* egg */};
+  const Case cases[] = {{27, 18, 2} /* TV */,
+                        {26, 14, 10} /* flashlight */,
+                        {47, 14, 9} /* astronaut */,
+                        {7, 17, 3} /* egg */};
   for (const Case& c : cases) {
     Screen s;
     show_word(s.program, 26);  // a longer caption first: no trace of it stays
@@ -65,7 +67,8 @@ TEST(ShowWordPicture, AnswerPictureFollowsThePrefixAndXorErasesIt) {
   Screen s;
   // One frame of 8 by 2, three frames in the buffer.
   const uint8_t frame[] = {8, 0, 2, 0, 0, 0, 0x11, 0x22, 0x33, 0x44};
-  for (int f = 0; f < 3; ++f) std::copy(std::begin(frame), std::end(frame), s.state.word_picture.begin() + 10 * f);
+  for (int f = 0; f < 3; ++f)
+    std::copy(std::begin(frame), std::end(frame), s.state.word_picture.begin() + 10 * f);
   s.state.answer_prefix_length = 22;  // "Yes, Daddy has a funny"
   show_word_picture(s.program, PicturePlace::AnswerGap, 1);
   auto memory = s.pc.video().memory();

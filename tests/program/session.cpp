@@ -17,7 +17,8 @@ namespace {
 
 void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -82,7 +83,8 @@ std::string text_at(const HeadlessShot& s, int row, int column, int length) {
     pc::Glyph cell{};
     for (int line = 0; line < 8; ++line) {
       const int y = 8 * row + line;
-      const uint16_t pixels = static_cast<uint16_t>(byte_at(s, 8 * k, y) << 8 | byte_at(s, 8 * k + 4, y));
+      const uint16_t pixels =
+          static_cast<uint16_t>(byte_at(s, 8 * k, y) << 8 | byte_at(s, 8 * k + 4, y));
       uint8_t bits = 0;
       for (int px = 0; px < 8; ++px) {
         if (((pixels >> (14 - 2 * px)) & 3) != 0) bits |= static_cast<uint8_t>(0x80 >> px);
@@ -103,7 +105,8 @@ std::string text_at(const HeadlessShot& s, int row, int column, int length) {
 
 std::string text_mode_row(const HeadlessShot& s, int row) {
   std::string text;
-  for (int k = 0; k < 80; ++k) text += static_cast<char>(s.memory[static_cast<std::size_t>((row * 80 + k) * 2)]);
+  for (int k = 0; k < 80; ++k)
+    text += static_cast<char>(s.memory[static_cast<std::size_t>((row * 80 + k) * 2)]);
   return text;
 }
 
@@ -156,9 +159,9 @@ std::vector<std::string> trace_with(const HeadlessResult& r, const std::string& 
 }
 
 Tones reward_tune() {
-  return {{196, 10}, {261, 10}, {330, 10}, {392, 10}, {32767, 10}, {330, 10}, {392, 100},
-          {32767, 10}, {392, 10}, {523, 10}, {659, 10}, {784, 10}, {32767, 10}, {659, 10},
-          {784, 100}};
+  return {{196, 10}, {261, 10},  {330, 10},   {392, 10}, {32767, 10},
+          {330, 10}, {392, 100}, {32767, 10}, {392, 10}, {523, 10},
+          {659, 10}, {784, 10},  {32767, 10}, {659, 10}, {784, 100}};
 }
 
 Tones silent_reward_tune() {

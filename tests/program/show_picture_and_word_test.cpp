@@ -36,8 +36,9 @@ std::string spaces(int n) {
 }
 
 TEST(ShowPictureAndWord, FirstPassStartsAtPositionOneThenFullPasses) {
-  const HeadlessResult r = run_session(kToMenu + into_activity(1) + "shot first " + spaces(49 + 49) +
-                                       "esc " + "space space space space enter shot again");
+  const HeadlessResult r =
+      run_session(kToMenu + into_activity(1) + "shot first " + spaces(49 + 49) + "esc " +
+                  "space space space space enter shot again");
   const std::vector<WordOpen> opens = word_opens(r);
   ASSERT_EQ(opens.size(), 49u + 50u + 1u);
 
@@ -65,8 +66,9 @@ TEST(ShowPictureAndWord, FirstPassStartsAtPositionOneThenFullPasses) {
 }
 
 TEST(ShowPictureAndWord, KeysWithoutAUseBeepAndKeepTheWord) {
-  const HeadlessResult r = run_session(kToMenu + into_activity(1) +
-                                       "shot w1 enter a 7 f1 up alt-r shot w2 alt-s enter b shot w3 esc shot menu");
+  const HeadlessResult r =
+      run_session(kToMenu + into_activity(1) +
+                  "shot w1 enter a 7 f1 up alt-r shot w2 alt-s enter b shot w3 esc shot menu");
   const Tones after = tones_from(r, 43);
   // Enter, "a" and "7" beep; F1, Up and Alt-R pass in silence; with the
   // sound off Enter and "b" are silent.

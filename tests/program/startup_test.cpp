@@ -16,13 +16,13 @@ namespace wordpal::test {
 namespace {
 
 const Tones kJingle = [] {
-  const uint16_t f[43] = {720, 32767, 480, 540, 600, 640, 720, 32767, 480, 32767,
-                          480, 32767, 800, 32767, 640, 720, 800, 900, 960, 32767,
-                          480, 32767, 480, 32767, 640, 32767, 720, 640, 600, 540,
-                          600, 32767, 640, 600, 540, 480, 540, 32767,
-                          600, 540, 480, 450, 480};
+  const uint16_t f[43] = {720,   32767, 480,   540,   600,   640, 720, 32767, 480,   32767, 480,
+                          32767, 800,   32767, 640,   720,   800, 900, 960,   32767, 480,   32767,
+                          480,   32767, 640,   32767, 720,   640, 600, 540,   600,   32767, 640,
+                          600,   540,   480,   540,   32767, 600, 540, 480,   450,   480};
   Tones t;
-  for (int i = 0; i < 43; ++i) t.push_back({f[i], static_cast<uint16_t>(i < 38 ? 10 : i < 42 ? 15 : 75)});
+  for (int i = 0; i < 43; ++i)
+    t.push_back({f[i], static_cast<uint16_t>(i < 38 ? 10 : i < 42 ? 15 : 75)});
   return t;
 }();
 
@@ -51,12 +51,20 @@ TEST(StartUp, RunsInItsFixedOrderToTheFirstMenu) {
   for (const std::string& line : r.trace) {
     if (line.rfind("tone", 0) != 0 && line.rfind("key", 0) != 0) steps.push_back(line);
   }
-  const std::vector<std::string> expected = {
-      "mode 4",        "colours 0 0",    "prtsc off",   "open logo.dat C found",
-      "colours 7 0",   "colours 9 0",    "open arrow.pic C found",
-      "colours 10 0",  "open salida.pic C found",       "colours 11 0",
-      "open title.pic C found",          "open wordpal C found",
-      "colours 20 0",  "colours 1 0"};
+  const std::vector<std::string> expected = {"mode 4",
+                                             "colours 0 0",
+                                             "prtsc off",
+                                             "open logo.dat C found",
+                                             "colours 7 0",
+                                             "colours 9 0",
+                                             "open arrow.pic C found",
+                                             "colours 10 0",
+                                             "open salida.pic C found",
+                                             "colours 11 0",
+                                             "open title.pic C found",
+                                             "open wordpal C found",
+                                             "colours 20 0",
+                                             "colours 1 0"};
   EXPECT_EQ(steps, expected);
 
   // The title covered the whole screen; the first menu came after it.
@@ -123,8 +131,8 @@ TEST(StartUp, KeyEndsTheTitleWaitAtOnceAndIsDropped) {
 }
 
 TEST(MachineType, ModelByteMinusFDInEightBits) {
-  const std::pair<uint8_t, int16_t> cases[] = {
-      {0xFF, 2}, {0xFE, 1}, {0xFD, 0}, {0xFC, 255}, {0x00, 3}, {0xFA, 253}};
+  const std::pair<uint8_t, int16_t> cases[] = {{0xFF, 2},   {0xFE, 1}, {0xFD, 0},
+                                               {0xFC, 255}, {0x00, 3}, {0xFA, 253}};
   for (const auto& [model, expected] : cases) {
     FakeHost host;
     pc::PcSettings settings;

@@ -15,9 +15,16 @@ namespace {
 
 // The 10-byte head of a packed file: reserved word, N, frame header.
 std::vector<uint8_t> head(uint16_t n, int16_t width, uint16_t height, uint16_t reserved = 0) {
-  return {uint8_t(reserved), uint8_t(reserved >> 8), uint8_t(n), uint8_t(n >> 8),
-          uint8_t(width), uint8_t(uint16_t(width) >> 8), uint8_t(height), uint8_t(height >> 8),
-          0x5A, 0xA5};
+  return {uint8_t(reserved),
+          uint8_t(reserved >> 8),
+          uint8_t(n),
+          uint8_t(n >> 8),
+          uint8_t(width),
+          uint8_t(uint16_t(width) >> 8),
+          uint8_t(height),
+          uint8_t(height >> 8),
+          0x5A,
+          0xA5};
 }
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -30,7 +37,8 @@ std::vector<uint8_t> header_of(const std::vector<uint8_t>& packed) {
 }
 
 // The worked example: width 32, height 1, a run of six 05h and a literal.
-const std::vector<uint8_t> kExample = head(14, 32, 1) + std::vector<uint8_t>{0x83, 0x05, 0x01, 0x0A, 0x0B};
+const std::vector<uint8_t> kExample =
+    head(14, 32, 1) + std::vector<uint8_t>{0x83, 0x05, 0x01, 0x0A, 0x0B};
 
 TEST(UnpackLogo, WorkedExample) {
   const auto block = unpack_logo(kExample);
@@ -150,7 +158,8 @@ class WatchingHost : public FakeHost {
  public:
   std::vector<uint32_t> crc_at_colours;
   void trace(const TraceEvent& e) override {
-    if (std::holds_alternative<trace::Colours>(e)) crc_at_colours.push_back(pc::crc32(video->memory()));
+    if (std::holds_alternative<trace::Colours>(e))
+      crc_at_colours.push_back(pc::crc32(video->memory()));
     FakeHost::trace(e);
   }
 };

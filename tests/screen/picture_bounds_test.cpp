@@ -102,17 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Placement{"right edge: only the first byte", 316, 10, 16, 3},
         Placement{"right edge, x not on a byte", 319, 10, 16, 3},
-        Placement{"left edge", -8, 10, 16, 3},
-        Placement{"left edge, x = -1", -1, 10, 16, 3},
+        Placement{"left edge", -8, 10, 16, 3}, Placement{"left edge, x = -1", -1, 10, 16, 3},
         Placement{"bottom edge", 40, 198, 16, 4},
         Placement{"bottom edge from an odd line", 40, 199, 16, 4},
-        Placement{"top edge", 40, -2, 16, 5},
-        Placement{"corner", -4, -3, 16, 5},
+        Placement{"top edge", 40, -2, 16, 5}, Placement{"corner", -4, -3, 16, 5},
         Placement{"wider than the screen", -12, 100, 400, 2},
-        Placement{"far right", 32767, 0, 16, 2},
-        Placement{"far left", -32768, 0, 16, 2},
-        Placement{"far below", 0, 32767, 16, 2},
-        Placement{"far above", 0, -32768, 16, 2},
+        Placement{"far right", 32767, 0, 16, 2}, Placement{"far left", -32768, 0, 16, 2},
+        Placement{"far below", 0, 32767, 16, 2}, Placement{"far above", 0, -32768, 16, 2},
         Placement{"wholly on the screen", 304, 196, 16, 4}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 

@@ -74,9 +74,8 @@ TEST(DrawPicture, WidthNotAMultipleOfFourLosesItsLastPixels) {
 TEST(DrawPicture, LaterFramesFollowFrameOneSizeAndSkipTheirOwnHeaders) {
   // Width 8, height 2: 10 bytes a frame. Frame 2's header says width 0,
   // which would draw nothing if it were read.
-  std::vector<uint8_t> picture = {8, 0, 2, 0, 0, 0, 1, 2, 3, 4,
-                                  0, 0, 0, 0, 0, 0, 5, 6, 7, 8,
-                                  0, 0, 0, 0, 0, 0, 9, 10, 11, 12};
+  std::vector<uint8_t> picture = {8, 0, 2, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0,  0,  0,
+                                  0, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12};
   Machine m;
   draw_picture(m.program, 0, 0, picture, DRAW_COPY, 2);
   EXPECT_EQ(m.screen_byte(0, 0), 5);  // byte 16 of the picture
@@ -89,7 +88,8 @@ TEST(DrawPicture, LaterFramesFollowFrameOneSizeAndSkipTheirOwnHeaders) {
 }
 
 TEST(DrawPicture, CopyIsOpaqueAndXorUndoesItself) {
-  const auto picture = make_picture(24, 10, 1, [](int, int i) { return i == 3 ? uint8_t(0) : uint8_t(i * 37 + 1); });
+  const auto picture =
+      make_picture(24, 10, 1, [](int, int i) { return i == 3 ? uint8_t(0) : uint8_t(i * 37 + 1); });
   Machine m;
   fill_video(m);
   const auto before = video_copy(m);
@@ -119,8 +119,12 @@ TEST(DrawPicture, ZerosAndUnknownModesDrawNothing) {
     DrawMode mode;
   };
   const std::vector<Case> cases = {
-      {std::vector<uint8_t>(282, 0), DRAW_COPY}, {std::vector<uint8_t>(4932, 0), DRAW_XOR},
-      {real, DrawMode{0}}, {real, DrawMode{2}}, {real, DrawMode{4}}, {real, DrawMode{-1}},
+      {std::vector<uint8_t>(282, 0), DRAW_COPY},
+      {std::vector<uint8_t>(4932, 0), DRAW_XOR},
+      {real, DrawMode{0}},
+      {real, DrawMode{2}},
+      {real, DrawMode{4}},
+      {real, DrawMode{-1}},
       {real, DrawMode{0x0101}},
   };
   for (const Case& c : cases) {

@@ -127,7 +127,7 @@ TEST(PrintText, OnlyPercentSIsAConversionAndLineEndsGoOutAsCrLf) {
       {"plain text", {}, "plain text", "", 0, 10},
       {"%s\n", {"apple"}, "apple", "", 1, 0},
       {" %s%s\n", {"The ", "bird"}, " The bird", "", 1, 0},
-      {"ab\ncd", {}, "ab", "cd", 1, 2},  // CR first: "cd" starts at column 0
+      {"ab\ncd", {}, "ab", "cd", 1, 2},    // CR first: "cd" starts at column 0
       {"%s|%s|", {"x"}, "x||", "", 0, 3},  // no text left: nothing for it
       {"100% %d %", {}, "100% %d %", "", 0, 9},
       {"%s", {"a\nb"}, "a", "b", 1, 1},  // a line end inside a text too

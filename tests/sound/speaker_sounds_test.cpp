@@ -60,8 +60,13 @@ TEST(SignalSounds, NotesWhenTheSoundIsOn) {
       {"sound_wrong", &sound_wrong, {{50, 23863, 50}}, 50},
       {"sound_give_up",
        &sound_give_up,
-       {{784, 1521, 20}, {REST_NOTE, 36, 2}, {784, 1521, 20}, {REST_NOTE, 36, 2},
-        {784, 1521, 20}, {REST_NOTE, 36, 2}, {622, 1918, 176}},
+       {{784, 1521, 20},
+        {REST_NOTE, 36, 2},
+        {784, 1521, 20},
+        {REST_NOTE, 36, 2},
+        {784, 1521, 20},
+        {REST_NOTE, 36, 2},
+        {622, 1918, 176}},
        242},
   };
   for (const Case& c : cases) {

@@ -67,8 +67,8 @@ struct ClockedProgram {
     host.moments.clear();
     for (ClockReading r : readings) {
       const std::optional<int64_t> us = moment_reading(r);
-      ASSERT_TRUE(us.has_value()) << "no tick reads " << r.minutes << " min, "
-                                  << r.hundredths << " hundredths";
+      ASSERT_TRUE(us.has_value()) << "no tick reads " << r.minutes << " min, " << r.hundredths
+                                  << " hundredths";
       host.moments.push_back(*us);
     }
   }

@@ -61,8 +61,8 @@ TEST(ArrangeOptions, WindowAtTheEndWrapsAndItsCursorStartsAtPositionOne) {
   swap_order(run.program, 0, 14);
   arrange_options(run.program, 48);  // examines 47, 48, 49, 0
   EXPECT_EQ(s.word_order[47], 11);
-  EXPECT_EQ(s.word_order[1], 12);   // the first exchange went to position 1
-  EXPECT_EQ(s.word_order[2], 14);   // the second to position 2
+  EXPECT_EQ(s.word_order[1], 12);  // the first exchange went to position 1
+  EXPECT_EQ(s.word_order[2], 14);  // the second to position 2
   EXPECT_EQ(at(s, {48, 0}), (V{1, 2}));
   EXPECT_EQ(s.arrange_cursor, 3);
 }
@@ -120,7 +120,7 @@ TEST(MixOrder, OnePassRotatesTheWindowByTheClock) {
 TEST(MixOrder, WindowAtPositionFiftyWrapsToTheStart) {
   ClockedProgram run;
   run.order_identity();
-  run.read_as({{0, 1}});  // r = 3
+  run.read_as({{0, 1}});                 // r = 3
   mix_order(run.program, 50, 4, 50, 1);  // offsets 0..3 at positions 49, 0, 1, 2
   // What stood at 49, 0, 1 now stands at 1, 49, 0.
   EXPECT_EQ(at(run.state, {1, 49, 0, 2}), (V{49, 0, 1, 2}));

@@ -42,10 +42,10 @@ TEST(ShuffleOrder, AllDrawsAtHundredthsZeroGiveTheKnownPermutation) {
   std::array<int16_t, 52> array;
   array.fill(-7);
   shuffle_order(run.program, array.data(), 50);
-  const std::array<int16_t, 50> expected = {
-      49, 31, 25, 33, 3,  38, 37, 4,  36, 40, 11, 6,  21, 15, 34, 32, 16,
-      30, 42, 39, 27, 23, 26, 47, 28, 48, 1,  7,  19, 18, 17, 45, 13, 29,
-      22, 9,  8,  12, 2,  0,  46, 43, 10, 24, 14, 44, 20, 35, 41, 5};
+  const std::array<int16_t, 50> expected = {49, 31, 25, 33, 3,  38, 37, 4,  36, 40, 11, 6,  21,
+                                            15, 34, 32, 16, 30, 42, 39, 27, 23, 26, 47, 28, 48,
+                                            1,  7,  19, 18, 17, 45, 13, 29, 22, 9,  8,  12, 2,
+                                            0,  46, 43, 10, 24, 14, 44, 20, 35, 41, 5};
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), array.begin()));
   EXPECT_EQ(array[50], -7);  // elements from n on are untouched
   EXPECT_EQ(run.host.readings, 50);

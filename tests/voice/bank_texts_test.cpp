@@ -34,7 +34,8 @@ std::vector<ManifestRow> manifest() {
     if (line.empty() || line[0] == '#') continue;
     const auto tab = line.find('\t');
     const auto tab2 = line.find('\t', tab + 1);
-    rows.push_back({line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), line.substr(tab2 + 1)});
+    rows.push_back(
+        {line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), line.substr(tab2 + 1)});
   }
   return rows;
 }
@@ -51,7 +52,8 @@ TEST(VoiceBankTexts, EveryClipMadeFromTheProgramsTextAsItIsNow) {
       ADD_FAILURE() << u.name << " (\"" << u.text << "\") has no clip: make the bank again";
       continue;
     }
-    EXPECT_EQ(it->second.text, u.text) << u.name << " was made from an older text: make the bank again";
+    EXPECT_EQ(it->second.text, u.text)
+        << u.name << " was made from an older text: make the bank again";
     EXPECT_FALSE(it->second.spoken.empty()) << u.name;
     EXPECT_TRUE(fs::is_regular_file(kBank / (u.name + ".ogg"))) << u.name << ".ogg is missing";
   }
@@ -70,7 +72,8 @@ TEST(VoiceBankTexts, NamesAreTheWordsInLowerCase) {
 
 TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
   std::ifstream in(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
-  const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
   std::string error;
   const auto bank = host_common::VoiceBank::from_pack(pack, &error);
   ASSERT_TRUE(bank) << error;

@@ -15,8 +15,8 @@ constexpr int64_t kStart = 10LL * 3600 * 1'000'000;  // 10:00:00
 constexpr int64_t ms(int64_t n) { return kStart + n * 1000; }
 
 SpeechLog log_with_lengths() {
-  static const std::map<std::string, int64_t, std::less<>> lengths = {
-      {"word-cat", 500'000}, {"menu-1", 1'200'000}};
+  static const std::map<std::string, int64_t, std::less<>> lengths = {{"word-cat", 500'000},
+                                                                      {"menu-1", 1'200'000}};
   return SpeechLog([](std::string_view name) -> std::optional<int64_t> {
     const auto it = lengths.find(name);
     if (it == lengths.end()) return std::nullopt;
@@ -28,18 +28,18 @@ TEST(SpeechLog, EachUtteranceEndsOneWay) {
   SpeechLog log = log_with_lengths();
   log.say(ms(0), "word-cat");
   log.key_read();
-  log.say(ms(600), "menu-1");       // the cat was over at 500
+  log.say(ms(600), "menu-1");  // the cat was over at 500
   log.key_read();
-  log.say(ms(700), "word-cat");     // cuts menu-1 after 100 ms
-  log.note(ms(800));                // cuts it after 100 ms
-  log.note(ms(900));                // nothing playing: nothing to say
+  log.say(ms(700), "word-cat");  // cuts menu-1 after 100 ms
+  log.note(ms(800));             // cuts it after 100 ms
+  log.note(ms(900));             // nothing playing: nothing to say
   log.key_read();
-  log.say(ms(1000), "word-fox");    // no such clip
+  log.say(ms(1000), "word-fox");  // no such clip
   log.key_read();
   log.say(ms(1100), "menu-1");
   log.sound_switched(ms(1400), false);
   log.key_read();
-  log.say(ms(1500), "word-cat");    // sound off
+  log.say(ms(1500), "word-cat");  // sound off
   log.sound_switched(ms(1600), true);
   log.key_read();
   log.say(ms(1700), "word-cat");

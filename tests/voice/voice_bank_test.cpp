@@ -97,7 +97,8 @@ TEST(VoicePack, FindsEachClipAtItsOffset) {
 
 TEST(VoiceClip, BadVorbisDecodesToNothing) {
   std::vector<uint8_t> clip = bank_clip("word-cat");
-  for (const std::size_t keep : {std::size_t{0}, std::size_t{4}, std::size_t{60}, clip.size() / 2}) {
+  for (const std::size_t keep :
+       {std::size_t{0}, std::size_t{4}, std::size_t{60}, clip.size() / 2}) {
     const std::vector<uint8_t> cut(clip.begin(), clip.begin() + static_cast<std::ptrdiff_t>(keep));
     const auto pcm = decode_clip(ClipFormat::OggVorbis, cut);
     // A clip cut in its sound may still give what it holds; cut in its
@@ -153,7 +154,9 @@ TEST(VoiceClip, WavFilesAsRecordersWriteThem) {
       {"16-bit mono", wav(1, 1, 22050, 16, four_16), {16384, -16384, 32767, -32768}},
       {"16-bit stereo is mixed down", wav(1, 2, 44100, 16, four_16), {0, 0}},
       {"8-bit mono", wav(1, 1, 8000, 8, {0x80, 0xFF, 0x00}), {0, 32512, -32768}},
-      {"data longer than the file", wav(1, 1, 16000, 16, four_16, 4000), {16384, -16384, 32767, -32768}},
+      {"data longer than the file",
+       wav(1, 1, 16000, 16, four_16, 4000),
+       {16384, -16384, 32767, -32768}},
       {"odd byte at the end dropped", wav(1, 1, 16000, 16, {0x00, 0x40, 0x01}), {16384}},
       {"float samples", wav(3, 1, 16000, 32, four_16), {}},
       {"24-bit samples", wav(1, 1, 16000, 24, {1, 2, 3}), {}},
@@ -185,7 +188,8 @@ class Recordings : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   void put(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   fs::path dir_;
 };
@@ -193,7 +197,8 @@ class Recordings : public testing::Test {
 TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
   const std::vector<uint8_t> second(32000, 0x10);  // one second of a quiet 16-bit hum
   put("word-cat.ogg", bank_clip("word-cat"));
-  put("WORD-DOG.WAV", wav(1, 1, 16000, 16, second));  // the name's case matters, the extension's not
+  put("WORD-DOG.WAV",
+      wav(1, 1, 16000, 16, second));  // the name's case matters, the extension's not
   put("word-fox.WAV", wav(1, 1, 16000, 16, second));
   put("word-egg.wav", wav(1, 1, 16000, 16, second));
   put("word-egg.ogg", bank_clip("word-egg"));
@@ -203,8 +208,9 @@ TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
   put("menu-4.wav", wav(1, 1, 8000, 16, std::vector<uint8_t>(16 * 16000 * 2, 0)));
   fs::create_directories(dir_ / "word-bed.ogg");
 
-  const std::vector<std::string> names = {"word-cat", "word-dog", "word-fox", "word-egg", "word-bed",
-                                          "menu-1",   "menu-2",   "menu-3",   "menu-4"};
+  const std::vector<std::string> names = {"word-cat", "word-dog", "word-fox",
+                                          "word-egg", "word-bed", "menu-1",
+                                          "menu-2",   "menu-3",   "menu-4"};
   const auto verdicts = check_recordings(names, dir_);
   std::map<std::string, std::string> problems;
   for (const auto& v : verdicts) problems[v.file] = v.problem;
@@ -223,8 +229,8 @@ TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
 
 TEST_F(Recordings, ReplaceOnlyTheirOwnClips) {
   const std::vector<uint8_t> cat = bank_clip("word-cat");
-  std::string index = "WORDPAL-VOICE 1\nword-cat 0 " + std::to_string(cat.size()) + "\nword-dog 0 " +
-                      std::to_string(cat.size()) + "\n\n";
+  std::string index = "WORDPAL-VOICE 1\nword-cat 0 " + std::to_string(cat.size()) +
+                      "\nword-dog 0 " + std::to_string(cat.size()) + "\n\n";
   std::vector<uint8_t> pack = bytes_of(index);
   pack.insert(pack.end(), cat.begin(), cat.end());
   auto bank = VoiceBank::from_pack(pack, nullptr);

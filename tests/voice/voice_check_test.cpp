@@ -23,7 +23,8 @@ std::string slurp(const fs::path& path) {
 }
 
 TEST(VoiceCheck, NamesEachFileNotUsedAndWhy) {
-  const fs::path dir = fs::temp_directory_path() / ("wordpal-voice-check-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("wordpal-voice-check-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "recordings");
   const fs::path rec = dir / "recordings";
@@ -39,7 +40,8 @@ TEST(VoiceCheck, NamesEachFileNotUsedAndWhy) {
   const std::string out = slurp(dir / "out"), err = slurp(dir / "err");
   EXPECT_NE(out.find("word-cat.ogg: used for word-cat"), std::string::npos) << out;
   EXPECT_NE(out.find("1 of 3 files used; 205 clips in all"), std::string::npos) << out;
-  EXPECT_NE(err.find("word-kitten.ogg: not used: no clip is named \"word-kitten\""), std::string::npos)
+  EXPECT_NE(err.find("word-kitten.ogg: not used: no clip is named \"word-kitten\""),
+            std::string::npos)
       << err;
   EXPECT_NE(err.find("menu-1.wav: not used: not a RIFF WAVE file"), std::string::npos) << err;
 

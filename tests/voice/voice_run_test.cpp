@@ -59,9 +59,9 @@ std::vector<std::string> names(const HeadlessResult& r) {
 
 TEST(VoiceRun, MenuSaysTheEntryUnderTheArrowEachTimeItMoves) {
   const HeadlessResult r = run("space pause 3000 space space space space pause 2000 enter", true);
-  const std::vector<std::string> want = {
-      "menu-1 played", "menu-2 cut by newer after 0 ms", "menu-3 cut by newer after 0 ms",
-      "menu-4 cut by newer after 0 ms", "menu-door played"};
+  const std::vector<std::string> want = {"menu-1 played", "menu-2 cut by newer after 0 ms",
+                                         "menu-3 cut by newer after 0 ms",
+                                         "menu-4 cut by newer after 0 ms", "menu-door played"};
   EXPECT_EQ(names(r), want);
 }
 

@@ -55,7 +55,8 @@ TEST(PageCommandLine, ThePageParametersAsTheParserReadsThem) {
       {{"--scan", "0"}, "--scan: '0' is not a number of seconds from 1 to 20"},
       {{"--scan", "21"}, "--scan: '21' is not a number of seconds from 1 to 20"},
       {{"--scan", "+3"}, "--scan: '+3' is not a number of seconds from 1 to 20"},
-      {{"--scan", std::string("3\0", 2)}, "--scan: '3\\x00' is not a number of seconds from 1 to 20"},
+      {{"--scan", std::string("3\0", 2)},
+       "--scan: '3\\x00' is not a number of seconds from 1 to 20"},
       {{"--data", "/"}, "--data is not an option of the page"},
       {{"--headless"}, "--headless is not an option of the page"},
   };
@@ -65,7 +66,8 @@ TEST(PageCommandLine, ThePageParametersAsTheParserReadsThem) {
     for (const auto& a : row.args) shown += "[" + a + "]";
     EXPECT_EQ(parsed.error, row.error) << shown;
   }
-  const PageOptions good = parse_page_command_line(encode({"--clock", "10:00:00.50", "--scan", "7"}));
+  const PageOptions good =
+      parse_page_command_line(encode({"--clock", "10:00:00.50", "--scan", "7"}));
   EXPECT_TRUE(good.options.clock_given);
   EXPECT_EQ(good.options.clock_us, 36'000'500'000);
   EXPECT_EQ(good.options.scan_seconds, 7);

@@ -23,9 +23,9 @@ TEST(WebKeys, KeysAsTheBiosStoresThem) {
       {"Enter", 0, pc::Keystroke{0x0D, 0x1C}},
       {"NumpadEnter", 0, pc::Keystroke{0x0D, 0x1C}},
       {"Escape", 0, pc::Keystroke{0x1B, 0x01}},
-      {"KeyS", kAlt, pc::Keystroke{0, 0x1F}},                  // Alt-S, whatever the layout
-      {"KeyR", kAlt | kShift, pc::Keystroke{0, 0x13}},         // Alt-R
-      {"KeyS", kCtrl, pc::Keystroke{0x13, 0x1F}},              // Ctrl-S: 13h, as Alt-R reads at the last prompt
+      {"KeyS", kAlt, pc::Keystroke{0, 0x1F}},           // Alt-S, whatever the layout
+      {"KeyR", kAlt | kShift, pc::Keystroke{0, 0x13}},  // Alt-R
+      {"KeyS", kCtrl, pc::Keystroke{0x13, 0x1F}},  // Ctrl-S: 13h, as Alt-R reads at the last prompt
       {"KeyA", 0, pc::Keystroke{'a', 0x1E}},
       {"KeyA", kShift, pc::Keystroke{'A', 0x1E}},
       {"KeyA", kCapsLock, pc::Keystroke{'A', 0x1E}},
@@ -37,10 +37,10 @@ TEST(WebKeys, KeysAsTheBiosStoresThem) {
       {"Numpad7", kNumLock, pc::Keystroke{'7', 0x47}},
       {"Numpad7", 0, pc::Keystroke{0, 0x47}},
       {"Numpad5", 0, std::nullopt},
-      {"KeyS", kCtrl | kAlt, std::nullopt},                    // Ctrl-Alt stores nothing
-      {"ShiftLeft", kShift, std::nullopt},                     // a modifier alone
+      {"KeyS", kCtrl | kAlt, std::nullopt},  // Ctrl-Alt stores nothing
+      {"ShiftLeft", kShift, std::nullopt},   // a modifier alone
       {"AltRight", kAlt, std::nullopt},
-      {"F11", 0, std::nullopt},                                // not on the PC keyboard
+      {"F11", 0, std::nullopt},  // not on the PC keyboard
       {"F1x", 0, std::nullopt},
       {"Key", 0, std::nullopt},
       {"", 0, std::nullopt},

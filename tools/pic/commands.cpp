@@ -87,7 +87,8 @@ Screen need_screen(const Arguments& a, const std::string& command) {
 
 // The output a command writes, refused when it is one of the files it reads.
 void refuse_overwriting(const std::string& output, const std::vector<std::string>& inputs) {
-  refuse_output_among_inputs(output, std::vector<std::filesystem::path>(inputs.begin(), inputs.end()));
+  refuse_output_among_inputs(output,
+                             std::vector<std::filesystem::path>(inputs.begin(), inputs.end()));
 }
 
 int encode(const Arguments& a, std::ostream& err) {
@@ -99,7 +100,8 @@ int encode(const Arguments& a, std::ostream& err) {
   const std::vector<uint8_t> file = encode_picture(strip, *a.frames, a.files[0]);
   // The program reads no more than its buffer holds: the rest of a larger
   // file is never seen, and its frames come out wrong.
-  const PictureBuffer buffer = picture_buffer(screen, std::filesystem::path(a.files[1]).filename().string());
+  const PictureBuffer buffer =
+      picture_buffer(screen, std::filesystem::path(a.files[1]).filename().string());
   if (file.size() > static_cast<std::size_t>(buffer.bytes)) {
     const std::string what = a.files[0] + ": " + std::to_string(*a.frames) + " frame" +
                              (*a.frames == 1 ? "" : "s") + " of " +
@@ -185,7 +187,8 @@ int embed(const Arguments& a) {
   const std::vector<std::filesystem::path> inputs(a.files.begin() + 1, a.files.end());
   refuse_output_among_inputs(a.files[0], inputs);
   const std::string source = embedded_files_source(inputs);
-  write_bytes(a.files[0], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  write_bytes(a.files[0],
+              std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
   return 0;
 }
 
@@ -200,7 +203,8 @@ int embed_voice(const Arguments& a) {
   // A pack of the whole bank is under a megabyte; four leaves room to grow.
   const std::string source =
       embedded_voice_source(read_bytes(a.files[1], 4u << 20, "the largest voice pack"));
-  write_bytes(a.files[0], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
+  write_bytes(a.files[0],
+              std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()));
   return 0;
 }
 

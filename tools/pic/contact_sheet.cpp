@@ -15,8 +15,8 @@ namespace {
 constexpr uint32_t kSheetColour = 0xFF404040;
 constexpr uint32_t kLabelColour = 0xFFFFFFFF;
 constexpr uint32_t kMissingColour = 0xFFFF6060;
-constexpr int kGap = 16;         // between cells
-constexpr int kFrameGap = 4;     // between the frames of one picture
+constexpr int kGap = 16;      // between cells
+constexpr int kFrameGap = 4;  // between the frames of one picture
 constexpr int kLabelHeight = 26;
 constexpr int kFontScale = 2;
 constexpr int kSheetWidth = kGap + 3 * (3 * 208 + 2 * kFrameGap + kGap);  // three words a line
@@ -85,7 +85,8 @@ Cell make_cell(const DiskFile& file, const std::map<std::string, FolderEntry>& f
   Cell cell;
   // A word's label is its DOS name, with the word itself when DOS cut it short.
   cell.label = file.dos_name;
-  if (dos_name(file.label) != file.dos_name || file.label.size() > 8) cell.label += "  " + file.label;
+  if (dos_name(file.label) != file.dos_name || file.label.size() > 8)
+    cell.label += "  " + file.label;
   const auto found = files.find(file.dos_name);
   try {
     if (found == files.end()) throw PicError(file.dos_name + ": missing");

@@ -23,9 +23,10 @@ std::string upper(std::string text) {
 bool check_size(const DiskFile& file, std::uint64_t bytes, std::vector<std::string>& problems) {
   const auto limit = static_cast<std::uint64_t>(file.max_bytes);
   if (file.fills_buffer && bytes != limit) {
-    problems.push_back(file.dos_name + ": " + std::to_string(bytes) + " bytes, but it must be exactly " +
-                       std::to_string(file.max_bytes) + " (one " +
-                       size_text(wordpal::kScreenWidth, wordpal::kScreenHeight) + " frame)");
+    problems.push_back(file.dos_name + ": " + std::to_string(bytes) +
+                       " bytes, but it must be exactly " + std::to_string(file.max_bytes) +
+                       " (one " + size_text(wordpal::kScreenWidth, wordpal::kScreenHeight) +
+                       " frame)");
     return false;
   }
   if (bytes > limit) {
@@ -71,7 +72,8 @@ constexpr int kLeastVisibleChange = 24;  // pixels
 int pixels_differing(const PixelImage& strip, int width, int a, int b) {
   int count = 0;
   for (int y = 0; y < strip.height; ++y) {
-    for (int x = 0; x < width; ++x) count += strip.at(a * width + x, y) != strip.at(b * width + x, y);
+    for (int x = 0; x < width; ++x)
+      count += strip.at(a * width + x, y) != strip.at(b * width + x, y);
   }
   return count;
 }
@@ -128,8 +130,9 @@ std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path
     if (!where->second.refusal.empty()) {
       if (refusal.empty()) where->second = {it->path(), refusal};  // the one the program reads
     } else if (refusal.empty()) {
-      problems.push_back(*name + ": two files by that name, " + where->second.path.filename().string() +
-                         " and " + own + " (DOS names ignore case)");
+      problems.push_back(*name + ": two files by that name, " +
+                         where->second.path.filename().string() + " and " + own +
+                         " (DOS names ignore case)");
     }
   }
   return files;
@@ -143,8 +146,10 @@ DecodedPicture load_disk_picture(const DiskFile& file, const FolderEntry& entry)
   } catch (const PicError& e) {
     throw PicError(std::string(e.what()) + "; the program would take it for missing");
   }
-  const std::string limit = std::string("its ") + (file.kind == FileKind::PackedLogo ? "read limit" : "buffer");
-  const std::vector<uint8_t> bytes = read_at_most(*source, static_cast<std::size_t>(file.max_bytes), limit);
+  const std::string limit =
+      std::string("its ") + (file.kind == FileKind::PackedLogo ? "read limit" : "buffer");
+  const std::vector<uint8_t> bytes =
+      read_at_most(*source, static_cast<std::size_t>(file.max_bytes), limit);
   if (file.kind == FileKind::PackedLogo) {
     return decode_picture(unpack_logo_strict(bytes, file.dos_name), file.dos_name);
   }

@@ -28,9 +28,9 @@ struct DiskFile {
   std::string label;     // what it shows, for the contact sheet
   Screen screen;
   FileKind kind;
-  int max_bytes;         // the buffer (or read limit) it must fit in
-  int exact_frames;      // 0: any number of frames of one size
-  bool fills_buffer;     // must be exactly max_bytes long
+  int max_bytes;      // the buffer (or read limit) it must fit in
+  int exact_frames;   // 0: any number of frames of one size
+  bool fills_buffer;  // must be exactly max_bytes long
   std::vector<Room> rooms;
 };
 
@@ -39,7 +39,6 @@ const std::vector<std::string_view>& disk_words();
 
 // A word's file name under DOS: upper case, at most 8 characters.
 std::string dos_name(std::string_view word);
-
 
 // Every file: the title image, the logo, the menu pictures, then the words.
 const std::vector<DiskFile>& disk_files();

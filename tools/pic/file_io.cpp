@@ -106,7 +106,8 @@ void remove_temporary_file_on_signals() {
 bool is_temporary_file_name(std::string_view name, std::string_view file_name) {
   constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
   if (name.size() != file_name.size() + 2 + kRandomPart || !name.starts_with('.')) return false;
-  if (name.substr(1, file_name.size()) != file_name || name[1 + file_name.size()] != '.') return false;
+  if (name.substr(1, file_name.size()) != file_name || name[1 + file_name.size()] != '.')
+    return false;
   return std::all_of(name.end() - kRandomPart, name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
@@ -182,7 +183,8 @@ std::vector<uint8_t> read_at_most(ByteSource& source, std::size_t limit, const s
   // nothing, as a FIFO does). The buffer starts at the claimed size and grows
   // only as bytes come.
   const std::size_t most = limit + 1;
-  std::vector<uint8_t> bytes(std::min<std::size_t>(static_cast<std::size_t>(source.claimed_size()) + 1, most));
+  std::vector<uint8_t> bytes(
+      std::min<std::size_t>(static_cast<std::size_t>(source.claimed_size()) + 1, most));
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {
@@ -211,9 +213,10 @@ void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_
   // Through a link, the file it names is replaced, not the link.
   struct stat link {};
   std::error_code link_error;
-  const std::filesystem::path path = ::lstat(given_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
-                                         ? std::filesystem::weakly_canonical(given_path, link_error)
-                                         : given_path;
+  const std::filesystem::path path =
+      ::lstat(given_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+          ? std::filesystem::weakly_canonical(given_path, link_error)
+          : given_path;
   if (link_error) throw PicError(name + ": cannot follow the link (" + link_error.message() + ")");
   auto fail = [&](const std::string& what, int error) {
     throw PicError(name + ": " + what + " (" + system_error_text(error) + ")");
@@ -254,7 +257,8 @@ void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_
   // Renamed or removed: nothing left for a signal to clear away.
   forget_temporary();
   if (error != 0) {
-    fail(std::string("write error; ") + (exists ? "the old file is unchanged" : "nothing was written"),
+    fail(std::string("write error; ") +
+             (exists ? "the old file is unchanged" : "nothing was written"),
          error);
   }
 }

@@ -20,7 +20,8 @@
 namespace pic {
 
 // The most each kind of input may hold.
-constexpr std::size_t kPngReadLimit = 4 * 1024 * 1024;  // a 64000-pixel PNG, even stored raw with an editor's metadata
+constexpr std::size_t kPngReadLimit =
+    4 * 1024 * 1024;  // a 64000-pixel PNG, even stored raw with an editor's metadata
 
 class ByteSource {
  public:

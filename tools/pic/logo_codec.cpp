@@ -107,8 +107,8 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
   std::size_t in = kHeadBytes;
   while (block.size() < static_cast<std::size_t>(unpacked)) {
     if (in >= file.size()) {
-      throw PicError(name + ": truncated packed logo: packets end after " + std::to_string(block.size()) + " of " +
-                     std::to_string(unpacked) + " bytes");
+      throw PicError(name + ": truncated packed logo: packets end after " +
+                     std::to_string(block.size()) + " of " + std::to_string(unpacked) + " bytes");
     }
     const uint8_t control = file[in++];
     const bool run = control >= 0x80;
@@ -134,8 +134,9 @@ std::vector<uint8_t> unpack_logo_strict(std::span<const uint8_t> file, const std
 }
 
 std::vector<uint8_t> read_logo(ByteSource& source) {
-  return unpack_logo_strict(read_at_most(source, wordpal::LOGO_READ_LIMIT, "the program's read of the logo"),
-                            source.name());
+  return unpack_logo_strict(
+      read_at_most(source, wordpal::LOGO_READ_LIMIT, "the program's read of the logo"),
+      source.name());
 }
 
 }  // namespace pic

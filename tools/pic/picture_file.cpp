@@ -40,7 +40,8 @@ std::vector<uint8_t> encode_rows(const PixelImage& frame) {
 
 PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height) {
   const std::size_t row_bytes = static_cast<std::size_t>(std::max(width, 0) / 4);
-  if (width < 0 || height < 0 || rows.size() / std::max<std::size_t>(row_bytes, 1) < static_cast<std::size_t>(height)) {
+  if (width < 0 || height < 0 ||
+      rows.size() / std::max<std::size_t>(row_bytes, 1) < static_cast<std::size_t>(height)) {
     throw PicError("rows of " + size_text(width, height) + " need more than the " +
                    std::to_string(rows.size()) + " bytes given");
   }
@@ -66,15 +67,18 @@ std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const s
                    " is not a multiple of 4 (pictures are stored four pixels to the byte)");
   }
   if (width > wordpal::kScreenWidth || strip.height > wordpal::kScreenHeight) {
-    throw PicError(name + ": a frame of " + size_text(width, strip.height) + " does not fit on the " +
+    throw PicError(name + ": a frame of " + size_text(width, strip.height) +
+                   " does not fit on the " +
                    size_text(wordpal::kScreenWidth, wordpal::kScreenHeight) + " screen");
   }
   const std::uint64_t file_bytes =
-      static_cast<std::uint64_t>(frames) * (wordpal::kFrameHeaderBytes + static_cast<std::uint64_t>(strip.height) * (width / 4));
+      static_cast<std::uint64_t>(frames) *
+      (wordpal::kFrameHeaderBytes + static_cast<std::uint64_t>(strip.height) * (width / 4));
   if (file_bytes > wordpal::kLargestPictureBytes) {
-    throw PicError(name + ": " + std::to_string(frames) + " frames of " + size_text(width, strip.height) +
-                   " take " + std::to_string(file_bytes) + " bytes, more than the " +
-                   std::to_string(wordpal::kLargestPictureBytes) + " of the largest picture buffer");
+    throw PicError(name + ": " + std::to_string(frames) + " frames of " +
+                   size_text(width, strip.height) + " take " + std::to_string(file_bytes) +
+                   " bytes, more than the " + std::to_string(wordpal::kLargestPictureBytes) +
+                   " of the largest picture buffer");
   }
   std::vector<uint8_t> out;
   for (int f = 0; f < frames; ++f) {
@@ -90,7 +94,8 @@ std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const s
 DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name) {
   if (bytes.size() > wordpal::kLargestPictureBytes) {
     throw PicError(name + ": " + std::to_string(bytes.size()) + " bytes, more than the " +
-                   std::to_string(wordpal::kLargestPictureBytes) + " of the largest picture buffer");
+                   std::to_string(wordpal::kLargestPictureBytes) +
+                   " of the largest picture buffer");
   }
   if (bytes.size() < wordpal::kFrameHeaderBytes) {
     throw PicError(name + ": truncated picture file: " + std::to_string(bytes.size()) +
@@ -121,8 +126,9 @@ DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string&
   for (int f = 0; f < frames; ++f) {
     const std::size_t start = static_cast<std::size_t>(f) * frame_bytes;
     picture.headers.push_back(wordpal::read_frame_header(bytes.subspan(start)));
-    const PixelImage frame =
-        decode_rows(bytes.subspan(start + wordpal::kFrameHeaderBytes, frame_bytes - wordpal::kFrameHeaderBytes), width, height);
+    const PixelImage frame = decode_rows(
+        bytes.subspan(start + wordpal::kFrameHeaderBytes, frame_bytes - wordpal::kFrameHeaderBytes),
+        width, height);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) picture.strip.at(f * width + x, y) = frame.at(x, y);
     }
@@ -131,7 +137,9 @@ DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string&
 }
 
 DecodedPicture read_picture(ByteSource& source) {
-  return decode_picture(read_at_most(source, wordpal::kLargestPictureBytes, "the largest picture buffer"), source.name());
+  return decode_picture(
+      read_at_most(source, wordpal::kLargestPictureBytes, "the largest picture buffer"),
+      source.name());
 }
 
 }  // namespace pic

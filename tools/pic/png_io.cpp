@@ -56,8 +56,8 @@ void check_chunks(std::span<const uint8_t> bytes, const std::string& name) {
 }
 
 uint32_t big_endian(std::span<const uint8_t> bytes, std::size_t at) {
-  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-         bytes[at + 3];
+  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+         (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
 }
 
 void put_big_endian(std::vector<uint8_t>& out, uint32_t value) {
@@ -80,9 +80,9 @@ uint32_t chunk_crc(std::span<const uint8_t> type_and_data) {
 // the palette does not hold; a pixel of one of them afterwards is a pixel
 // whose index is beyond the palette.
 struct PaddedPalette {
-  std::vector<uint8_t> png;            // the file with the full palette
-  std::size_t entries = 0;             // the palette's own entries
-  std::map<uint32_t, int> added;       // 0xRRGGBB of an added entry -> its index
+  std::vector<uint8_t> png;       // the file with the full palette
+  std::size_t entries = 0;        // the palette's own entries
+  std::map<uint32_t, int> added;  // 0xRRGGBB of an added entry -> its index
 };
 
 constexpr uint8_t kPaletteColourType = 3;
@@ -92,7 +92,8 @@ constexpr std::size_t kFullPalette = 256;
 // were checked to lie within the file.
 std::optional<PaddedPalette> pad_palette(std::span<const uint8_t> bytes) {
   constexpr std::size_t kColourTypeAt = 8 + 8 + 9;  // signature, IHDR's length and type, 9 bytes in
-  if (bytes.size() <= kColourTypeAt || bytes[kColourTypeAt] != kPaletteColourType) return std::nullopt;
+  if (bytes.size() <= kColourTypeAt || bytes[kColourTypeAt] != kPaletteColourType)
+    return std::nullopt;
   for (std::size_t at = kPngSignature.size(); at + kChunkFrame <= bytes.size();) {
     const uint32_t length = big_endian(bytes, at);
     const auto type = bytes.subspan(at + 4, 4);
@@ -101,7 +102,8 @@ std::optional<PaddedPalette> pad_palette(std::span<const uint8_t> bytes) {
       at += kChunkFrame + length;
       continue;
     }
-    if (length % 3 != 0 || length / 3 >= kFullPalette) return std::nullopt;  // stb's own refusal, or full
+    if (length % 3 != 0 || length / 3 >= kFullPalette)
+      return std::nullopt;  // stb's own refusal, or full
     PaddedPalette padded;
     padded.entries = length / 3;
     std::set<uint32_t> own;
@@ -122,7 +124,8 @@ std::optional<PaddedPalette> pad_palette(std::span<const uint8_t> bytes) {
     put_big_endian(padded.png, static_cast<uint32_t>(chunk.size() - 4));
     padded.png.insert(padded.png.end(), chunk.begin(), chunk.end());
     put_big_endian(padded.png, chunk_crc(chunk));
-    padded.png.insert(padded.png.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + kChunkFrame + length),
+    padded.png.insert(padded.png.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + kChunkFrame + length),
                       bytes.end());
     return padded;
   }
@@ -160,11 +163,13 @@ ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) 
     const stbi_uc* p = rgba.get() + 4 * i;
     image.argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     if (!padded) continue;
-    if (const auto added = padded->added.find(image.argb[i] & 0xFFFFFF); added != padded->added.end()) {
+    if (const auto added = padded->added.find(image.argb[i] & 0xFFFFFF);
+        added != padded->added.end()) {
       throw PicError(name + ": pixel (" + std::to_string(i % static_cast<std::size_t>(w)) + ", " +
                      std::to_string(i / static_cast<std::size_t>(w)) + ") has palette index " +
                      std::to_string(added->second) + ", beyond the PNG's palette of " +
-                     std::to_string(padded->entries) + " colour" + (padded->entries == 1 ? "" : "s"));
+                     std::to_string(padded->entries) + " colour" +
+                     (padded->entries == 1 ? "" : "s"));
     }
   }
   return image;
@@ -200,7 +205,9 @@ PixelImage to_pixel_values(const ColourImage& image, Screen screen, const std::s
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const uint32_t argb = image.at(x, y);
-      auto where = [&] { return name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+      auto where = [&] {
+        return name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      };
       if ((argb >> 24) != 0xFF) {
         throw PicError(where() + " is not opaque (colour " + hex_colour(argb) + ", alpha " +
                        std::to_string(argb >> 24) + "); pictures have no transparency");

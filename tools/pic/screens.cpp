@@ -30,8 +30,8 @@ Palette screen_colours(Screen screen) {
   const wordpal::ScreenColours& set = info(screen).colours;
   Palette colours{};
   for (int v = 0; v < 4; ++v) {
-    colours[static_cast<std::size_t>(v)] = wordpal::mode4_colour(static_cast<uint8_t>(set.background),
-                                                                 static_cast<uint8_t>(set.palette), v);
+    colours[static_cast<std::size_t>(v)] = wordpal::mode4_colour(
+        static_cast<uint8_t>(set.background), static_cast<uint8_t>(set.palette), v);
   }
   return colours;
 }

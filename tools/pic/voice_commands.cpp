@@ -24,7 +24,8 @@ std::vector<std::string> manifest_names(const std::filesystem::path& manifest) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     const std::string name = line.substr(0, line.find('\t'));
-    if (!seen.insert(name).second) throw PicError(manifest.string() + ": " + name + " listed twice");
+    if (!seen.insert(name).second)
+      throw PicError(manifest.string() + ": " + name + " listed twice");
     names.push_back(name);
   }
   return names;
@@ -65,8 +66,10 @@ std::string embedded_voice_source(const std::vector<uint8_t>& pack) {
     if (b % 32 == 31 || b + 1 == pack.size()) out += '"';
   }
   if (pack.empty()) out += " \"\"";
-  out += ";\n\n}  // namespace\n\nstd::span<const uint8_t> embedded_voice_pack() {\n"
-         "  return {kPack, " + std::to_string(pack.size()) + "};\n}\n\n}  // namespace wordpal\n";
+  out +=
+      ";\n\n}  // namespace\n\nstd::span<const uint8_t> embedded_voice_pack() {\n"
+      "  return {kPack, " +
+      std::to_string(pack.size()) + "};\n}\n\n}  // namespace wordpal\n";
   return out;
 }
 

@@ -9,8 +9,8 @@ LocalClock::LocalClock() : start_(std::chrono::steady_clock::now()) {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  start_of_day_us_ =
-      ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + now.tv_nsec / 1000;
+  start_of_day_us_ = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL +
+                     now.tv_nsec / 1000;
 }
 
 int64_t LocalClock::elapsed_us() const {

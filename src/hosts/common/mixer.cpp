@@ -14,7 +14,8 @@ int voice_fade(int sample_rate) { return sample_rate / 1000 * Mixer::kVoiceFadeM
 }  // namespace
 
 Mixer::Mixer(int sample_rate)
-    : speaker_(sample_rate, speaker_fade(sample_rate)), voice_(sample_rate, voice_fade(sample_rate)) {}
+    : speaker_(sample_rate, speaker_fade(sample_rate)),
+      voice_(sample_rate, voice_fade(sample_rate)) {}
 
 void Mixer::schedule_note(int64_t start, int64_t end, double pitch_hz) {
   voice_.cut(start);
@@ -29,7 +30,8 @@ void Mixer::restart_at(int64_t position) {
 void Mixer::advance_to(int64_t position) {
   std::array<int16_t, 1024> scratch;
   while (this->position() < position) {
-    const auto n = static_cast<std::size_t>(std::min<int64_t>(scratch.size(), position - this->position()));
+    const auto n =
+        static_cast<std::size_t>(std::min<int64_t>(scratch.size(), position - this->position()));
     render(std::span(scratch).first(n));
   }
 }

@@ -15,12 +15,8 @@ NotePlacement::Placed NotePlacement::place(int64_t samples, int64_t taken, bool 
     case Timeline::Rewritable:
       start = std::max(last_end_, now + rules_.lead + (fresh ? rules_.settle : 0));
       break;
-    case Timeline::Queued:
-      start = std::max(last_end_, taken);
-      break;
-    case Timeline::Silent:
-      start = now - last_end_ < rules_.join ? last_end_ : now;
-      break;
+    case Timeline::Queued: start = std::max(last_end_, taken); break;
+    case Timeline::Silent: start = now - last_end_ < rules_.join ? last_end_ : now; break;
   }
   last_end_ = start + samples;
   return {start, last_end_};

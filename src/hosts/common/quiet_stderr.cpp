@@ -13,7 +13,8 @@ QuietStderr::QuietStderr() {
   // Both copies above 2, so that neither can be mistaken for standard error.
   const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null_fd < 0) return;
-  const int null = null_fd > STDERR_FILENO ? null_fd : fcntl(null_fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int null =
+      null_fd > STDERR_FILENO ? null_fd : fcntl(null_fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   if (null != null_fd) close(null_fd);
   if (null < 0) return;
   saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);

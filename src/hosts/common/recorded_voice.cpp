@@ -28,7 +28,8 @@ void RecordedVoice::start(const Utterance& utterance, int64_t position) {
   clip.step = static_cast<double>(utterance.rate) / output_rate_;
   clip.start = position;
   // The last output sample that still falls inside the recording.
-  clip.end = position + static_cast<int64_t>(std::ceil((utterance.samples->size() - 1) / clip.step)) + 1;
+  clip.end =
+      position + static_cast<int64_t>(std::ceil((utterance.samples->size() - 1) / clip.step)) + 1;
   clip.cut_at = INT64_MAX;
   quiet_from_ = std::max(quiet_from_, clip.end);
   clips_.push_back(std::move(clip));

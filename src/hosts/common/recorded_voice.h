@@ -50,10 +50,10 @@ class RecordedVoice {
  private:
   struct Clip {
     std::shared_ptr<const std::vector<int16_t>> samples;
-    double step;        // recorded samples per output sample
-    int64_t start;      // on the timeline
-    int64_t end;        // where the recording runs out
-    int64_t cut_at;     // where its fade-out begins
+    double step;     // recorded samples per output sample
+    int64_t start;   // on the timeline
+    int64_t end;     // where the recording runs out
+    int64_t cut_at;  // where its fade-out begins
   };
   float sample_of(const Clip& clip, int64_t position) const;
   // Where the clip has run out or faded away.

@@ -26,10 +26,11 @@ std::vector<float> make_step() {
   for (int i = 0; i < points; ++i) {
     const double x = -SquareWave::kHalfWidth + static_cast<double>(i) / kStepOversampling;
     const double arg = 2.0 * kCutoff * x;
-    const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
+    const double sinc =
+        x == 0.0 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
     const double r = x / SquareWave::kHalfWidth;
-    const double window = bessel_i0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) /
-                          bessel_i0(kKaiserBeta);
+    const double window =
+        bessel_i0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / bessel_i0(kKaiserBeta);
     impulse[i] = sinc * window;
   }
   // The step is the running integral of the impulse, scaled to end at 1.

@@ -46,7 +46,8 @@ bool parse_index_line(std::string_view line, IndexLine& out) {
   const std::size_t second = line.find(' ', first + 1);
   if (second == std::string_view::npos) return false;
   const std::string_view name = line.substr(0, first);
-  if (name.empty() || name.size() > kLongestName || !std::all_of(name.begin(), name.end(), is_name_char)) {
+  if (name.empty() || name.size() > kLongestName ||
+      !std::all_of(name.begin(), name.end(), is_name_char)) {
     return false;
   }
   out.name = std::string(name);
@@ -177,7 +178,8 @@ std::optional<VoicePcm> decode_vorbis(std::span<const uint8_t> bytes, std::strin
 std::optional<int64_t> vorbis_length_us(std::span<const uint8_t> bytes) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  stb_vorbis* v =
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
   if (v == nullptr) return std::nullopt;
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   const unsigned samples = stb_vorbis_stream_length_in_samples(v);

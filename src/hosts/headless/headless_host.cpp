@@ -100,9 +100,7 @@ void HeadlessHost::run_moment() {
       case ScriptStep::Kind::Typeahead:
         for (const pc::Keystroke& key : step.keys) keyboard_->push(key);  // a full ring drops it
         break;
-      case ScriptStep::Kind::Pause:
-        pause_end_us_ = clock_.now_us() + step.pause_ms * 1000;
-        break;
+      case ScriptStep::Kind::Pause: pause_end_us_ = clock_.now_us() + step.pause_ms * 1000; break;
     }
   }
 }

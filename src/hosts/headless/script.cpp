@@ -10,8 +10,9 @@
 namespace wordpal {
 
 ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error((line > 0 ? "script line " + std::to_string(line) : std::string("script")) +
-                         ": " + message),
+    : std::runtime_error(
+          (line > 0 ? "script line " + std::to_string(line) : std::string("script")) + ": " +
+          message),
       line_(line) {}
 
 namespace {
@@ -20,17 +21,18 @@ namespace {
 // types, plain and shifted, and with Alt or Ctrl, is the BIOS's own
 // (pc/bios_keys), the same table the desktop and the page use.
 constexpr pc::KeyId kTypingKeys[] = {
-    pc::KeyId::A, pc::KeyId::B, pc::KeyId::C, pc::KeyId::D, pc::KeyId::E, pc::KeyId::F,
-    pc::KeyId::G, pc::KeyId::H, pc::KeyId::I, pc::KeyId::J, pc::KeyId::K, pc::KeyId::L,
-    pc::KeyId::M, pc::KeyId::N, pc::KeyId::O, pc::KeyId::P, pc::KeyId::Q, pc::KeyId::R,
-    pc::KeyId::S, pc::KeyId::T, pc::KeyId::U, pc::KeyId::V, pc::KeyId::W, pc::KeyId::X,
-    pc::KeyId::Y, pc::KeyId::Z,
-    pc::KeyId::Digit1, pc::KeyId::Digit2, pc::KeyId::Digit3, pc::KeyId::Digit4,
-    pc::KeyId::Digit5, pc::KeyId::Digit6, pc::KeyId::Digit7, pc::KeyId::Digit8,
-    pc::KeyId::Digit9, pc::KeyId::Digit0,
-    pc::KeyId::Minus, pc::KeyId::Equals, pc::KeyId::LeftBracket, pc::KeyId::RightBracket,
-    pc::KeyId::Semicolon, pc::KeyId::Apostrophe, pc::KeyId::Grave, pc::KeyId::Backslash,
-    pc::KeyId::Comma, pc::KeyId::Period, pc::KeyId::Slash, pc::KeyId::Space,
+    pc::KeyId::A,         pc::KeyId::B,          pc::KeyId::C,           pc::KeyId::D,
+    pc::KeyId::E,         pc::KeyId::F,          pc::KeyId::G,           pc::KeyId::H,
+    pc::KeyId::I,         pc::KeyId::J,          pc::KeyId::K,           pc::KeyId::L,
+    pc::KeyId::M,         pc::KeyId::N,          pc::KeyId::O,           pc::KeyId::P,
+    pc::KeyId::Q,         pc::KeyId::R,          pc::KeyId::S,           pc::KeyId::T,
+    pc::KeyId::U,         pc::KeyId::V,          pc::KeyId::W,           pc::KeyId::X,
+    pc::KeyId::Y,         pc::KeyId::Z,          pc::KeyId::Digit1,      pc::KeyId::Digit2,
+    pc::KeyId::Digit3,    pc::KeyId::Digit4,     pc::KeyId::Digit5,      pc::KeyId::Digit6,
+    pc::KeyId::Digit7,    pc::KeyId::Digit8,     pc::KeyId::Digit9,      pc::KeyId::Digit0,
+    pc::KeyId::Minus,     pc::KeyId::Equals,     pc::KeyId::LeftBracket, pc::KeyId::RightBracket,
+    pc::KeyId::Semicolon, pc::KeyId::Apostrophe, pc::KeyId::Grave,       pc::KeyId::Backslash,
+    pc::KeyId::Comma,     pc::KeyId::Period,     pc::KeyId::Slash,       pc::KeyId::Space,
 };
 
 // Keys named by a word, and the modifiers the name implies.
@@ -50,7 +52,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"down", pc::KeyId::Down, {}},
     {"left", pc::KeyId::Left, {}},
     {"right", pc::KeyId::Right, {}},
-    {"hash", pc::KeyId::Digit3, kShift},     // '#' alone starts a comment
+    {"hash", pc::KeyId::Digit3, kShift},      // '#' alone starts a comment
     {"semicolon", pc::KeyId::Semicolon, {}},  // ';' alone ends a typeahead list
 };
 
@@ -79,9 +81,10 @@ std::string lower(std::string_view word) {
 }
 
 bool valid_shot_name(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxShotNameLength && std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-  });
+  return !name.empty() && name.size() <= kMaxShotNameLength &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+         });
 }
 
 // A word of the script, viewed in its text (which outlives the parse): a
@@ -160,7 +163,8 @@ std::optional<pc::Keystroke> keystroke_named(std::string_view word) {
     if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 10 &&
         name[1] != '0') {
       // F1 to F10 follow one another in KeyId.
-      return pc::bios_keystroke(static_cast<pc::KeyId>(static_cast<int>(pc::KeyId::F1) + n - 1), {});
+      return pc::bios_keystroke(static_cast<pc::KeyId>(static_cast<int>(pc::KeyId::F1) + n - 1),
+                                {});
     }
   }
   return std::nullopt;
@@ -169,7 +173,8 @@ std::optional<pc::Keystroke> keystroke_named(std::string_view word) {
 Script parse_script(std::string_view text) {
   // Also what keeps the line count far from overflowing.
   if (text.size() > kMaxScriptBytes) {
-    throw ScriptError(0, "longer than " + std::to_string(kMaxScriptBytes) + " bytes, the most a script may be");
+    throw ScriptError(
+        0, "longer than " + std::to_string(kMaxScriptBytes) + " bytes, the most a script may be");
   }
   const std::vector<Token> tokens = tokenize(text);
   Script script;
@@ -204,7 +209,8 @@ Script parse_script(std::string_view text) {
       if (i + 1 >= tokens.size()) throw ScriptError(token.line, "pause needs MS");
       const Token& ms = tokens[++i];
       int64_t value = 0;
-      const auto [end, ec] = std::from_chars(ms.text.data(), ms.text.data() + ms.text.size(), value);
+      const auto [end, ec] =
+          std::from_chars(ms.text.data(), ms.text.data() + ms.text.size(), value);
       if (ec != std::errc() || end != ms.text.data() + ms.text.size() || value < 0 ||
           value > kMaxPauseMs) {
         throw ScriptError(ms.line, "pause MS " + quoted(ms.text) +
@@ -222,8 +228,9 @@ Script parse_script(std::string_view text) {
         }
         const auto key = keystroke_named(tokens[i].text);
         if (!key) {
-          throw ScriptError(tokens[i].line, quoted(tokens[i].text) +
-                                                " is not a key (typeahead takes keys up to a lone ';')");
+          throw ScriptError(
+              tokens[i].line,
+              quoted(tokens[i].text) + " is not a key (typeahead takes keys up to a lone ';')");
         }
         step.keys.push_back(*key);
       }

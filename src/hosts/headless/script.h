@@ -41,10 +41,10 @@ class ScriptError : public std::runtime_error {
 struct ScriptStep {
   enum class Kind { Key, Shot, Dump, Pause, Typeahead };
   Kind kind = Kind::Key;
-  int line = 0;                      // where the step starts, from 1
-  std::vector<pc::Keystroke> keys;   // Key: one; Typeahead: any number
-  std::string name;                  // Shot, Dump
-  int64_t pause_ms = 0;              // Pause
+  int line = 0;                     // where the step starts, from 1
+  std::vector<pc::Keystroke> keys;  // Key: one; Typeahead: any number
+  std::string name;                 // Shot, Dump
+  int64_t pause_ms = 0;             // Pause
 };
 
 using Script = std::vector<ScriptStep>;

@@ -43,8 +43,8 @@ void SpeechLog::say(int64_t now_us, std::string_view name) {
   // One with no clip takes no time, but keeps its place in the lines' order.
   const std::optional<int64_t> length = clip_length_ ? clip_length_(name) : std::nullopt;
   const int64_t start = queue_.empty() ? now_us : std::max(now_us, queue_.back().end_us);
-  queue_.push_back(Queued{now_us, start, start + length.value_or(0), std::string(name),
-                          length.has_value()});
+  queue_.push_back(
+      Queued{now_us, start, start + length.value_or(0), std::string(name), length.has_value()});
 }
 
 void SpeechLog::key_read() { key_since_say_ = true; }

@@ -23,7 +23,9 @@ bool is_modifier(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= 
 
 }  // namespace
 
-void EventPump::use_switches(std::optional<int64_t> scan_step_us) { switches_.emplace(scan_step_us); }
+void EventPump::use_switches(std::optional<int64_t> scan_step_us) {
+  switches_.emplace(scan_step_us);
+}
 
 void EventPump::program_waits(bool waiting) {
   if (switches_) switches_->set_waiting(waiting, now_us());
@@ -33,7 +35,8 @@ std::optional<EventPump::Switch> EventPump::switch_of(const SDL_Keysym& key) con
   if (!switches_ || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) || is_modifier(key.scancode)) {
     return std::nullopt;
   }
-  if (switches_->scanning()) return key.scancode == SDL_SCANCODE_ESCAPE ? Switch::Second : Switch::Choose;
+  if (switches_->scanning())
+    return key.scancode == SDL_SCANCODE_ESCAPE ? Switch::Second : Switch::Choose;
   if (key.scancode == SDL_SCANCODE_RETURN) return Switch::Choose;
   return std::nullopt;
 }
@@ -49,7 +52,8 @@ void EventPump::give(host_common::SwitchAction action) {
 void EventPump::give_due() {
   if (!switches_) return;
   const int64_t now = now_us();
-  for (auto when = switches_->next_due_us(); when && *when <= now; when = switches_->next_due_us()) {
+  for (auto when = switches_->next_due_us(); when && *when <= now;
+       when = switches_->next_due_us()) {
     const auto action = switches_->due(*when);
     if (!action) return;
     give(*action);
@@ -94,15 +98,15 @@ void EventPump::take_queued() {
 
 void EventPump::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw HostEnded{HostEndReason::UserQuit};
+    case SDL_QUIT: throw HostEnded{HostEndReason::UserQuit};
     case SDL_SYSWMEVENT:
       // Destroyed by another client: the same end as a closed window.
       if (says_window_destroyed(event)) throw HostEnded{HostEndReason::UserQuit};
       return;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
-      const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+      const bool enter =
+          key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
       if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
         if (!event.key.repeat) view_.toggle_fullscreen();
         return;
@@ -135,15 +139,11 @@ void EventPump::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          view_.invalidate();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_MAXIMIZED: view_.invalidate(); break;
+        default: break;
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

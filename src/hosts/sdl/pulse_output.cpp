@@ -127,13 +127,15 @@ PulseOutput::Readiness PulseOutput::ready(std::string& reason,
   for (;;) {
     const pa_context_state_t state = pa_context_get_state(context_);
     if (!PA_CONTEXT_IS_GOOD(state)) {
-      reason = "PulseAudio server " + server_name() + ": " + pa_strerror(pa_context_errno(context_));
+      reason =
+          "PulseAudio server " + server_name() + ": " + pa_strerror(pa_context_errno(context_));
       return Readiness::Refused;
     }
-    if (state == PA_CONTEXT_READY && stream_ && pa_stream_get_state(stream_) != PA_STREAM_CREATING) {
+    if (state == PA_CONTEXT_READY && stream_ &&
+        pa_stream_get_state(stream_) != PA_STREAM_CREATING) {
       if (pa_stream_get_state(stream_) == PA_STREAM_READY) return Readiness::Playing;
-      reason = "PulseAudio server " + server_name() + " refused a stream: " +
-               pa_strerror(pa_context_errno(context_));
+      reason = "PulseAudio server " + server_name() +
+               " refused a stream: " + pa_strerror(pa_context_errno(context_));
       return Readiness::Refused;
     }
     const pa_usec_t now = pa_rtclock_now();
@@ -206,7 +208,8 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     if (uncork) pa_operation_unref(uncork);
     if (output.lost_) {
       output.lost_ = false;
-      std::fprintf(stderr, "wordpal: sound is back (PulseAudio server %s)\n", output.server_name().c_str());
+      std::fprintf(stderr, "wordpal: sound is back (PulseAudio server %s)\n",
+                   output.server_name().c_str());
     }
   } else if (!PA_STREAM_IS_GOOD(state)) {
     output.lose(pa_strerror(pa_context_errno(output.context_)));
@@ -224,7 +227,8 @@ void PulseOutput::on_timer(pa_mainloop_api*, pa_time_event* event, const struct 
   output.top_up();
   output.probe();
   // lose() may have freed this timer already.
-  if (output.timer_ == event) pa_context_rttime_restart(output.context_, event, pa_rtclock_now() + kTopUpUs);
+  if (output.timer_ == event)
+    pa_context_rttime_restart(output.context_, event, pa_rtclock_now() + kTopUpUs);
 }
 
 void PulseOutput::on_retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
@@ -235,7 +239,8 @@ void PulseOutput::on_retry(pa_mainloop_api* api, pa_time_event* event, const str
   if (!output.lost_) return;
   // A connection that has not come up since the last try is given up: a
   // server that accepts and never answers would hold it for ever.
-  if (output.context_ && pa_context_get_state(output.context_) == PA_CONTEXT_READY && output.stream_) {
+  if (output.context_ && pa_context_get_state(output.context_) == PA_CONTEXT_READY &&
+      output.stream_) {
     output.schedule_retry();  // a stream is opening: give it the time
     return;
   }
@@ -280,7 +285,8 @@ void PulseOutput::probe() {
     return;
   }
   if (probe_since_ != 0) {
-    if (now - probe_since_ > kStallUs) lose("no answer for " + std::to_string(kStallUs / 1000) + " ms");
+    if (now - probe_since_ > kStallUs)
+      lose("no answer for " + std::to_string(kStallUs / 1000) + " ms");
     return;
   }
   if (pa_stream_get_state(stream_) != PA_STREAM_READY || now - last_probe_ < kProbeUs) return;
@@ -312,16 +318,17 @@ bool PulseOutput::create_stream() {
   probe_since_ = 0;
   pa_stream_set_state_callback(stream_, &PulseOutput::on_stream_state, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::on_writable, this);
-  timer_ = pa_context_rttime_new(context_, pa_rtclock_now() + kTopUpUs, &PulseOutput::on_timer, this);
+  timer_ =
+      pa_context_rttime_new(context_, pa_rtclock_now() + kTopUpUs, &PulseOutput::on_timer, this);
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferUs, &kSpec));
   attr.prebuf = 0;  // never held back after a late top-up: notes keep their places
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  const auto flags = static_cast<pa_stream_flags_t>(
-      PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
-      PA_STREAM_START_CORKED);
+  const auto flags =
+      static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                     PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     close_stream();
     return false;
@@ -394,13 +401,15 @@ int64_t PulseOutput::now_locked() const {
   if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY &&
       pa_stream_get_time(stream_, &heard) >= 0) {
     // Never back: a report may come a little behind the local guess.
-    last_heard_ = std::max(last_heard_, base_ + static_cast<int64_t>(heard) * kSampleRate / 1'000'000);
+    last_heard_ =
+        std::max(last_heard_, base_ + static_cast<int64_t>(heard) * kSampleRate / 1'000'000);
     last_heard_at_ = steady;
     return last_heard_;
   }
   // No stream, no timing yet, or the server has gone: the clock runs on by
   // itself, so that no wait for a note's end lasts for ever.
-  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(steady - last_heard_at_);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(steady - last_heard_at_);
   return last_heard_ + elapsed.count() * kSampleRate / 1'000'000;
 }
 

@@ -43,7 +43,8 @@ namespace {
 std::pair<int, int> changed_rows(const pc::Screen& a, const pc::Screen& b) {
   const auto row_differs = [&](int y) {
     const std::size_t at = static_cast<std::size_t>(y) * a.width;
-    return !std::equal(a.pixels.begin() + at, a.pixels.begin() + at + a.width, b.pixels.begin() + at);
+    return !std::equal(a.pixels.begin() + at, a.pixels.begin() + at + a.width,
+                       b.pixels.begin() + at);
   };
   int first = 0;
   while (first < a.height && !row_differs(first)) ++first;

@@ -101,7 +101,8 @@ int SdlAudioOutput::ms_until_idle() const {
   if (device_ == 0 || recorder_) return -1;
   SDL_LockAudioDevice(device_);
   // After the last sound, the voice's included.
-  const int64_t idle_at = std::max(mixer_.scheduled_end(), mixer_.voice_quiet_from()) + kIdleSamples;
+  const int64_t idle_at =
+      std::max(mixer_.scheduled_end(), mixer_.voice_quiet_from()) + kIdleSamples;
   SDL_UnlockAudioDevice(device_);
   return static_cast<int>(std::max<int64_t>(0, idle_at - played_.load()) * 1000 / kSampleRate) + 1;
 }

@@ -26,7 +26,8 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   // driver). `wake_event` is the SDL event type pushed when a wait set by
   // wake_at() is over. `skip_pulse`: SDL's own PulseAudio driver is not
   // tried (the server has already failed to answer ours).
-  static std::unique_ptr<SdlAudioOutput> open(Uint32 wake_event, bool skip_pulse, std::string& reason);
+  static std::unique_ptr<SdlAudioOutput> open(Uint32 wake_event, bool skip_pulse,
+                                              std::string& reason);
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
   ~SdlAudioOutput() override;

@@ -172,7 +172,8 @@ class SdlHost final : public Host {
         [this](int64_t owed_us) {
           const int64_t before = clock_.elapsed_us();
           int timeout_ms = static_cast<int>((owed_us + 999) / 1000);
-          if (speaker_) timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
+          if (speaker_)
+            timeout_ms = sooner(timeout_ms, sooner(ms_until_frame(), speaker_->ms_until_idle()));
           events_.wait(timeout_ms);
           show();
           close_speaker_if_idle();
@@ -200,7 +201,8 @@ class SdlHost final : public Host {
   int until_ms(int64_t position) const {
     const int64_t left = std::max<int64_t>(0, position - speaker_->now());
     return static_cast<int>(std::min<int64_t>(left, SoundOutput::kSampleRate * 3600) * 1000 /
-                            SoundOutput::kSampleRate) + 1;
+                            SoundOutput::kSampleRate) +
+           1;
   }
 
   // How long a wait may last before the screen is due to change; -1 when
@@ -231,10 +233,10 @@ class SdlHost final : public Host {
   std::unique_ptr<SoundOutput> speaker_;
   sdl::FrameSchedule frames_;
   std::shared_ptr<const host_common::VoiceBank> voice_;  // null: no voice
-  bool voice_on_ = true;       // Alt-V
-  bool sound_on_ = true;       // the program's Alt-S
-  bool key_since_say_ = true;  // the next utterance replaces, not follows
-  int64_t voice_end_ = 0;      // where the last utterance ends on the timeline
+  bool voice_on_ = true;                                 // Alt-V
+  bool sound_on_ = true;                                 // the program's Alt-S
+  bool key_since_say_ = true;                            // the next utterance replaces, not follows
+  int64_t voice_end_ = 0;  // where the last utterance ends on the timeline
   host_common::LocalClock clock_;
   host_common::PollPacing polls_{kPollSliceUs};
   const pc::Video* video_ = nullptr;

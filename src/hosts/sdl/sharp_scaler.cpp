@@ -36,8 +36,7 @@ std::vector<SharpScaler::Tap> SharpScaler::axis_taps(int src, int dst) {
   return taps;
 }
 
-SharpScaler::RowSpan SharpScaler::rows_showing(int src_h, int dst_h, int first_src,
-                                              int last_src) {
+SharpScaler::RowSpan SharpScaler::rows_showing(int src_h, int dst_h, int first_src, int last_src) {
   const std::vector<Tap> taps = axis_taps(src_h, dst_h);
   int first = dst_h;
   int end = 0;
@@ -78,7 +77,8 @@ void SharpScaler::scale_rows(const uint32_t* src, int src_w, int src_h, uint32_t
   // Only the source rows these output rows read are scaled across.
   const Tap last_tap = rows_[static_cast<std::size_t>(end_row - 1)];
   const int first_src = rows_[static_cast<std::size_t>(first_row)].index;
-  const int last_src = std::min(src_h - 1, last_tap.weight == 256 ? last_tap.index : last_tap.index + 1);
+  const int last_src =
+      std::min(src_h - 1, last_tap.weight == 256 ? last_tap.index : last_tap.index + 1);
   for (int y = first_src; y <= last_src; ++y) {
     const uint32_t* in = src + static_cast<std::size_t>(y) * src_w;
     uint32_t* out = wide_rows_.data() + static_cast<std::size_t>(y) * dst_w;

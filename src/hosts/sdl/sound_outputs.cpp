@@ -102,8 +102,8 @@ SoundChoice::SoundChoice(std::string asked, Uint32 wake_event)
 
 SoundChoice::~SoundChoice() = default;
 
-std::unique_ptr<SoundOutput> SoundChoice::finish(std::string& message,
-                                                 [[maybe_unused]] const std::function<void()>& interrupted) {
+std::unique_ptr<SoundOutput> SoundChoice::finish(
+    std::string& message, [[maybe_unused]] const std::function<void()>& interrupted) {
   message.clear();
   OpenContext context{wake_event_, false, false};
   std::vector<const OutputRow*> tries;

@@ -8,6 +8,7 @@ namespace {
 
 using pc::KeyId;
 
+// clang-format off
 constexpr std::array<std::pair<std::string_view, KeyId>, 92> kCodes{{
     {"KeyA", KeyId::A}, {"KeyB", KeyId::B}, {"KeyC", KeyId::C}, {"KeyD", KeyId::D},
     {"KeyE", KeyId::E}, {"KeyF", KeyId::F}, {"KeyG", KeyId::G}, {"KeyH", KeyId::H},
@@ -42,6 +43,7 @@ constexpr std::array<std::pair<std::string_view, KeyId>, 92> kCodes{{
     {"Numpad6", KeyId::Keypad6}, {"Numpad7", KeyId::Keypad7}, {"Numpad8", KeyId::Keypad8},
     {"Numpad9", KeyId::Keypad9},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -102,8 +102,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
         speak(p, sentence_utterance(target));
         speak(p, question_utterance(target));
         break;
-      default:
-        break;
+      default: break;
     }
 
     while (wrong < kTries) {

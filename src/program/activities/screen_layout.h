@@ -18,7 +18,8 @@ enum class PicturePlace {
 
 // The place an activity's pictures stand.
 constexpr PicturePlace picture_place(Activity activity) {
-  return activity == Activity::AnswerQuestion ? PicturePlace::AnswerGap : PicturePlace::PictureScreen;
+  return activity == Activity::AnswerQuestion ? PicturePlace::AnswerGap
+                                              : PicturePlace::PictureScreen;
 }
 
 void show_word_picture(Program& p, PicturePlace place, int16_t frame);

@@ -11,9 +11,7 @@ constexpr uint8_t kPrintScreenVector = 5;
 
 }  // namespace
 
-int machine_type(Program& p) {
-  return static_cast<uint8_t>(p.pc.model_byte() - kPcjrModelByte);
-}
+int machine_type(Program& p) { return static_cast<uint8_t>(p.pc.model_byte() - kPcjrModelByte); }
 
 void disable_print_screen(Program& p) {
   p.pc.set_interrupt_vector(kPrintScreenVector, pc::kBiosSegment, pc::kBiosIretOffset);

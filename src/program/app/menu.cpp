@@ -86,14 +86,10 @@ void run_menu(Program& p) {
   set_colours(p, kActivityColours.background, kActivityColours.palette);
   clear_screen(p);
   switch (menu_entry(choice).action) {
-    case MenuAction::ShowPictureAndWord:
-      run_show_picture_and_word(p, 1);
-      break;
+    case MenuAction::ShowPictureAndWord: run_show_picture_and_word(p, 1); break;
     case MenuAction::ChooseWord:
     case MenuAction::ChoosePicture:
-    case MenuAction::AnswerQuestion:
-      run_quiz(p, static_cast<Activity>(choice), kQuizStep);
-      break;
+    case MenuAction::AnswerQuestion: run_quiz(p, static_cast<Activity>(choice), kQuizStep); break;
     case MenuAction::Leave:
       restore_text_mode(p);
       restore_print_screen(p);

@@ -53,8 +53,8 @@ std::vector<uint8_t> unpack_logo(std::span<const uint8_t> packed) {
       if (in >= packed.size()) break;
       const uint8_t value = packed[in++];
       const std::size_t n = (control - kRunBit) + kShortestRun;
-      std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(produced),
-                  std::min(n, missing), value);
+      std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(produced), std::min(n, missing),
+                  value);
       produced += n;
     } else {
       const std::size_t n = std::size_t{control} + 1;

@@ -32,8 +32,8 @@ void xor_row(uint8_t* dst, const uint8_t* src, std::size_t count) {
 
 }  // namespace
 
-void draw_picture(Program& p, int16_t x, int16_t y,
-                  std::span<const uint8_t> picture, DrawMode mode, int16_t frame) {
+void draw_picture(Program& p, int16_t x, int16_t y, std::span<const uint8_t> picture, DrawMode mode,
+                  int16_t frame) {
   if (mode != DRAW_COPY && mode != DRAW_XOR) return;
   if (frame < 1 || picture.size() < kFrameHeaderBytes) return;
 

@@ -19,7 +19,7 @@ enum DrawMode : int16_t {
 // Frame `frame` (from 1) of `picture` with its top-left corner at (x, y).
 // A frame that would end past the end of `picture` draws nothing; rows and
 // bytes that fall off the screen are clipped.
-void draw_picture(Program& p, int16_t x, int16_t y,
-                  std::span<const uint8_t> picture, DrawMode mode, int16_t frame);
+void draw_picture(Program& p, int16_t x, int16_t y, std::span<const uint8_t> picture, DrawMode mode,
+                  int16_t frame);
 
 }  // namespace wordpal

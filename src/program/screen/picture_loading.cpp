@@ -11,9 +11,7 @@ constexpr int kDriveB = 1;
 
 }  // namespace
 
-void select_drive(Program& p, int drive) {
-  p.pc.select_disk(static_cast<uint8_t>(drive));
-}
+void select_drive(Program& p, int drive) { p.pc.select_disk(static_cast<uint8_t>(drive)); }
 
 int load_picture(Program& p, std::span<uint8_t> buffer, const char* name) {
   pc::Pc& pc = p.pc;

@@ -12,9 +12,7 @@ constexpr uint8_t kTextFill = 7;      // light grey on black
 constexpr uint8_t kGraphicsFill = 0;  // pixel value 0
 
 // Text modes are those below 4, and the monochrome mode 7.
-uint8_t fill_attribute(uint8_t mode) {
-  return (mode < 4 || mode == 7) ? kTextFill : kGraphicsFill;
-}
+uint8_t fill_attribute(uint8_t mode) { return (mode < 4 || mode == 7) ? kTextFill : kGraphicsFill; }
 
 // Blanks rows 0-24 over the columns of the current mode and homes the cursor
 // of the page the BIOS reports.

@@ -19,8 +19,7 @@ constexpr int16_t kTaken = -1;
 
 }  // namespace
 
-void get_time(Program& p, int16_t* hours, int16_t* minutes, int16_t* seconds,
-              int16_t* hundredths) {
+void get_time(Program& p, int16_t* hours, int16_t* minutes, int16_t* seconds, int16_t* hundredths) {
   const pc::DosTime t = p.pc.get_time();
   *hours = t.hours;
   *minutes = t.minutes;

@@ -9,8 +9,7 @@
 namespace wordpal {
 
 // The time of day from DOS, each part widened to 16 bits.
-void get_time(Program& p, int16_t* hours, int16_t* minutes, int16_t* seconds,
-              int16_t* hundredths);
+void get_time(Program& p, int16_t* hours, int16_t* minutes, int16_t* seconds, int16_t* hundredths);
 
 // 0 to n - 1 for n from 1 to 32767, from the hundredths read during the call
 // alone; keeps nothing between calls.

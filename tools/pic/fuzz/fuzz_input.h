@@ -19,7 +19,8 @@ struct ClaimedFile {
 
 inline ClaimedFile split_input(const uint8_t* data, std::size_t size) {
   if (size < 4) return {size, {data, size}};
-  const std::uint32_t claimed = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+  const std::uint32_t claimed =
+      data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
   return {claimed, {data + 4, size - 4}};
 }
 

@@ -65,21 +65,25 @@ class Reader {
 
 std::string name_for(uint8_t which, uint8_t spelling) {
   const auto& files = pic::disk_files();
-  static constexpr const char* kOthers[] = {"flashlight", "astronaut", "arrow.picture", "a b", ".hidden", "logo.dat.bak"};
+  static constexpr const char* kOthers[] = {"flashlight", "astronaut", "arrow.picture",
+                                            "a b",        ".hidden",   "logo.dat.bak"};
   if (which >= files.size()) return kOthers[(which - files.size()) % std::size(kOthers)];
   std::string name = files[which].dos_name;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if ((spelling >> (i % 8)) & 1) name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if ((spelling >> (i % 8)) & 1)
+      name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
   }
   return name;
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> picture_from(Reader& in) {
-  const int width = (in.byte() % 80 + 1) * 4, height = in.byte() % 200 + 1, frames = in.byte() % 4 + 1;
+  const int width = (in.byte() % 80 + 1) * 4, height = in.byte() % 200 + 1,
+            frames = in.byte() % 4 + 1;
   pic::PixelImage strip(width * frames, height);
   const std::string seed = in.bytes(16);
   for (std::size_t i = 0; i < strip.values.size(); ++i) {
@@ -130,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       default: {
         write_file(path, in.bytes(16));
-        const std::uintmax_t claimed = (std::uintmax_t{in.byte()} << 24) | (std::uintmax_t{in.byte()} << 8);
+        const std::uintmax_t claimed =
+            (std::uintmax_t{in.byte()} << 24) | (std::uintmax_t{in.byte()} << 8);
         fs::resize_file(path, claimed);
         break;
       }

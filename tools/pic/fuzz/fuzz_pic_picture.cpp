@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const pic::DecodedPicture picture = pic::read_picture(source);
     const int w = picture.frame_width(), h = picture.frame_height(), frames = picture.frames();
-    if (w < 4 || w > wordpal::kScreenWidth || h < 1 || h > wordpal::kScreenHeight || frames < 1) std::abort();
+    if (w < 4 || w > wordpal::kScreenWidth || h < 1 || h > wordpal::kScreenHeight || frames < 1)
+      std::abort();
     if (picture.strip.width != w * frames || picture.strip.height != h) std::abort();
     const std::vector<uint8_t> again = pic::encode_picture(picture.strip, frames, "fuzz");
     if (pic::decode_picture(again, "again").strip.values != picture.strip.values) std::abort();

@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const pic::ColourImage image = pic::read_png(source);
     if (image.width < 1 || image.height < 1 || image.width > pic::kMaxPngWidth ||
-        image.height > pic::kMaxPngHeight || long{image.width} * image.height > pic::kMaxPngPixels ||
+        image.height > pic::kMaxPngHeight ||
+        long{image.width} * image.height > pic::kMaxPngPixels ||
         image.argb.size() != static_cast<std::size_t>(image.width) * image.height) {
       std::abort();
     }
-    for (pic::Screen screen : {pic::Screen::Activity, pic::Screen::Menu, pic::Screen::Title, pic::Screen::Logo}) {
+    for (pic::Screen screen :
+         {pic::Screen::Activity, pic::Screen::Menu, pic::Screen::Title, pic::Screen::Logo}) {
       try {
         const pic::PixelImage values = pic::to_pixel_values(image, screen, "fuzz");
         if (pic::to_colours(values, screen).argb != image.argb) std::abort();
