@@ -24,26 +24,12 @@ exe=$(realpath "${1:-$here/../../build/wordpal}")
 runs=${2:-8}
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"; fi
 export SDL_VIDEODRIVER=x11
-tmp=$(mktemp -d)
 # shellcheck source=private_pulse.sh
 source "$here/private_pulse.sh"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  stop_private_pulse
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-cc -O2 "$here/click_at.c" -o "$tmp/click_at" -lpulse-simple -lpulse
-cc -O2 "$here/onsets.c" -o "$tmp/onsets"
+start_recording_session "$here"
 cc -O2 "$here/voice_cut.c" -o "$tmp/voice_cut"
-start_private_pulse "$tmp/pulse"
 now_us() { date +%s%6N; }
 
-pacat --raw --rate=48000 --channels=1 --format=s16le --latency-msec=20 /dev/zero & pids+=($!)
-sleep 0.2
-parec --raw --rate=48000 --channels=1 --format=s16le --latency-msec=10 "$tmp/rec.raw" & pids+=($!)
-sleep 3
 click1=$("$tmp/click_at")
 
 /usr/bin/time -v -o "$tmp/time.txt" "$exe" --voice 2> "$tmp/wordpal.err" & wordpal=$!
