@@ -505,8 +505,10 @@ var WordPalPage = (function () {
   }
 
   // ---- the voice ----
-  // The bank (voice.pack): "WORDPAL-VOICE 1", one line "NAME OFFSET LENGTH"
-  // per clip, an empty line, then the clips (Ogg Vorbis) back to back.
+  // The bank (voice.pack): "WORDPAL-VOICE 2", "PREFIX OFFSET LENGTH" (the
+  // bytes every clip's file begins with, stored once: the clips' shared Ogg
+  // header pages), one line "NAME OFFSET LENGTH" per clip (the rest of its
+  // file), an empty line, then the data. Version 1 has no PREFIX line.
   let voiceOn = false;
   let voiceBank = null;      // Promise of {data, clips: Map name -> [offset, length]}
   const voiceClips = new Map();  // name -> Promise of AudioBuffer
@@ -524,16 +526,36 @@ var WordPalPage = (function () {
       if (bytes[i] === 10 && bytes[i - 1] === 10) { end = i; break; }
     }
     if (end < 0) throw new Error('voice.pack has no end of its list');
-    const lines = new TextDecoder('ascii').decode(bytes.subarray(0, end)).split('\n').filter(Boolean);
-    if (lines.shift() !== 'WORDPAL-VOICE 1') throw new Error('voice.pack is not a voice bank');
-    const clips = new Map();
-    const data = buffer.slice(end + 1);
-    for (const line of lines) {
-      const [name, offset, length] = line.split(' ');
-      if (Number(offset) + Number(length) > data.byteLength) throw new Error(`voice.pack: ${name} is cut short`);
-      clips.set(name, [Number(offset), Number(length)]);
+    const lines = new TextDecoder('ascii').decode(bytes.subarray(0, end)).split('\n');
+    lines.pop();  // the empty line
+    const version = lines.shift();
+    if (version !== 'WORDPAL-VOICE 2' && version !== 'WORDPAL-VOICE 1') {
+      throw new Error('voice.pack is not a voice bank this page knows');
     }
-    return { data: data, clips: clips };
+    const data = buffer.slice(end + 1);
+    // [offset, length] of a line "KEY OFFSET LENGTH", checked against the data.
+    function range(line, key) {
+      const fields = line.split(' ');
+      const numbers = fields.slice(1).map(function (f) { return /^\d{1,12}$/.test(f) ? Number(f) : NaN; });
+      if (fields.length !== 3 || (key !== null && fields[0] !== key) || numbers.some(isNaN) ||
+          numbers[0] + numbers[1] > data.byteLength) {
+        throw new Error(`voice.pack: line "${line}" is not one of its list`);
+      }
+      return numbers;
+    }
+    const prefix = version === 'WORDPAL-VOICE 2' ? range(lines.shift() || '', 'PREFIX') : [0, 0];
+    const clips = new Map();
+    for (const line of lines) clips.set(line.split(' ')[0], range(line, null));
+    return { data: data, prefix: prefix, clips: clips };
+  }
+
+  // A clip's whole Ogg file, fresh (decodeAudioData takes its buffer): the
+  // shared prefix, then the clip's own bytes.
+  function clipFile(bank, where) {
+    const file = new Uint8Array(bank.prefix[1] + where[1]);
+    file.set(new Uint8Array(bank.data, bank.prefix[0], bank.prefix[1]), 0);
+    file.set(new Uint8Array(bank.data, where[0], where[1]), bank.prefix[1]);
+    return file.buffer;
   }
 
   function loadVoiceBank() {
@@ -551,7 +573,7 @@ var WordPalPage = (function () {
       voiceClips.set(name, loadVoiceBank().then(function (bank) {
         const where = bank.clips.get(name);
         if (!where) throw new Error(`no clip ${name}`);
-        return audio.decodeAudioData(bank.data.slice(where[0], where[0] + where[1]));
+        return audio.decodeAudioData(clipFile(bank, where));
       }).catch(function (e) { voiceClips.delete(name); throw e; }));
     }
     return voiceClips.get(name);

@@ -37,6 +37,10 @@ SPEED = 0.9
 # fifty words as festival says them, the recogniser of tests/voice hears 43
 # at -1 and at 0, 48 at 1, 49 at 2.
 VORBIS_QUALITY = "2"
+# One Ogg serial number for every clip (oggenc picks a random one otherwise):
+# with one encoder setting and no tags, every clip's header pages are then
+# the same bytes, which `wordpal-pic pack-voice` stores once.
+OGG_SERIAL = "1"
 # The desktop's square wave swings to a quarter of full scale.
 JINGLE_AMPLITUDE = 0.25
 UNIT_SECONDS = 0.01
@@ -207,8 +211,8 @@ def encode(samples, ogg, work, target):
     wav = work / "clip.wav"
     for _ in range(3):
         loudness.write_wav(wav, samples, RATE)
-        subprocess.run(["oggenc", "--quiet", "-q", VORBIS_QUALITY, "-o", str(ogg), str(wav)],
-                       check=True)
+        subprocess.run(["oggenc", "--quiet", "-q", VORBIS_QUALITY, "--serial", OGG_SERIAL,
+                        "-o", str(ogg), str(wav)], check=True)
         subprocess.run(["oggdec", "--quiet", "-o", str(wav), str(ogg)], check=True)
         decoded, _ = loudness.read_wav(wav)
         lead = loudness.leading_silence_ms(decoded, RATE, FIRST_SOUND)

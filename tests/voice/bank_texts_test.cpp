@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,29 @@ TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
     ASSERT_TRUE(length) << u.name;
     EXPECT_GT(*length, 150'000) << u.name;
     EXPECT_LT(*length, 5'000'000) << u.name;
+  }
+}
+
+// The build stores the clips' header pages once; a bank made again with a
+// different serial number in each clip (oggenc's own choice) would share
+// nothing and quietly take twice the room. Each clip comes back whole.
+TEST(VoiceBankTexts, BuiltPackStoresTheSharedHeadersOnceAndGivesBackEveryFile) {
+  std::ifstream in(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
+  const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  const std::string start(pack.begin(), pack.begin() + std::min<std::size_t>(pack.size(), 64));
+  ASSERT_TRUE(start.starts_with("WORDPAL-VOICE 2\nPREFIX 0 ")) << start;
+  const std::size_t prefix = std::stoul(start.substr(start.find("PREFIX 0 ") + 9));
+  // The identification header's page and the page of the comment and setup
+  // headers: a few KB of codebooks.
+  EXPECT_GT(prefix, 2000u);
+  const auto bank = host_common::VoiceBank::from_pack(pack, nullptr);
+  ASSERT_TRUE(bank);
+  for (const ManifestRow& row : manifest()) {
+    std::ifstream clip(kBank / (row.name + ".ogg"), std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(clip),
+                                    std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bank->file(row.name), file) << row.name;
   }
 }
 

@@ -42,7 +42,7 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
       {"no clips at all", "WORDPAL-VOICE 1\n\n", true},
       {"a clip ending at the last byte", "WORDPAL-VOICE 1\na 2 3\n\nxxabc", true},
       {"empty file", "", false},
-      {"wrong first line", "WORDPAL-VOICE 2\n\n", false},
+      {"a version to come", "WORDPAL-VOICE 3\n\n", false},
       {"magic without its newline", "WORDPAL-VOICE 1", false},
       {"index never ends", "WORDPAL-VOICE 1\na 0 1\n", false},
       {"index line cut short", "WORDPAL-VOICE 1\na 0\n\nx", false},
@@ -58,6 +58,24 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
       {"too many digits", "WORDPAL-VOICE 1\na 0 0000000000001\n\nx", false},
       {"a name twice", "WORDPAL-VOICE 1\na 0 1\na 0 1\n\nx", false},
       {"carriage returns", "WORDPAL-VOICE 1\r\na 0 1\r\n\r\nx", false},
+      // Version 2: the PREFIX line first, then the clips.
+      {"a shared prefix and two clips", "WORDPAL-VOICE 2\nPREFIX 0 2\na 2 3\nb 5 1\n\nhhxyzw",
+       true},
+      {"an empty prefix", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\n\nx", true},
+      {"a prefix and no clips", "WORDPAL-VOICE 2\nPREFIX 0 1\n\nh", true},
+      {"a prefix ending at the last byte", "WORDPAL-VOICE 2\nPREFIX 1 2\na 0 1\n\nxhh", true},
+      {"no PREFIX line", "WORDPAL-VOICE 2\na 0 1\n\nx", false},
+      {"nothing after the first line", "WORDPAL-VOICE 2\n\n", false},
+      {"PREFIX in lower case", "WORDPAL-VOICE 2\nprefix 0 0\na 0 1\n\nx", false},
+      {"PREFIX after a clip", "WORDPAL-VOICE 2\na 0 1\nPREFIX 0 0\n\nx", false},
+      {"PREFIX twice", "WORDPAL-VOICE 2\nPREFIX 0 0\nPREFIX 0 0\n\nx", false},
+      {"PREFIX in a version 1 pack", "WORDPAL-VOICE 1\nPREFIX 0 0\na 0 1\n\nx", false},
+      {"PREFIX without its length", "WORDPAL-VOICE 2\nPREFIX 0\na 0 1\n\nx", false},
+      {"prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 2\na 0 1\n\nx", false},
+      {"prefix offset past the end", "WORDPAL-VOICE 2\nPREFIX 2 0\na 0 1\n\nx", false},
+      {"prefix length that would wrap", "WORDPAL-VOICE 2\nPREFIX 1 999999999999\na 0 1\n\nxx",
+       false},
+      {"a clip past the end after a prefix", "WORDPAL-VOICE 2\nPREFIX 0 1\na 1 1\n\nh", false},
   };
   for (const PackCase& c : cases) {
     std::string error;
@@ -93,6 +111,49 @@ TEST(VoicePack, FindsEachClipAtItsOffset) {
   ASSERT_TRUE(length);
   EXPECT_NEAR(static_cast<double>(*length), pcm->samples.size() * 1e6 / 16000, 1000.0);
   EXPECT_GT(*length, 200'000);  // a word, not a click
+}
+
+TEST(VoicePack, PutsEachClipTogetherFromThePrefixAndItsRest) {
+  // Anywhere in the data: the prefix "pq" after the clips' rests.
+  const auto bank =
+      VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 4 2\na 0 3\nb 3 1\n\nabcdpq"), nullptr);
+  ASSERT_TRUE(bank);
+  EXPECT_EQ(bank->file("a"), bytes_of("pqabc"));
+  EXPECT_EQ(bank->file("b"), bytes_of("pqd"));
+  EXPECT_FALSE(bank->file("c"));
+  const auto whole = VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 0 0\na 0 3\n\nabc"), nullptr);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->file("a"), bytes_of("abc"));
+}
+
+TEST(VoicePack, ClipsSplitAtTheirSharedHeadersDecodeAsTheWholeFiles) {
+  // Two clips of the bank made with one serial number: their header pages
+  // are the same bytes, stored once.
+  const std::vector<uint8_t> cat = bank_clip("word-cat");
+  const std::vector<uint8_t> dog = bank_clip("word-dog");
+  std::size_t head = 0;
+  while (head < cat.size() && head < dog.size() && cat[head] == dog[head]) ++head;
+  ASSERT_GT(head, 1000u) << "the bank's clips do not share their headers";
+  std::string index = "WORDPAL-VOICE 2\nPREFIX 0 " + std::to_string(head) + "\nword-cat " +
+                      std::to_string(head) + " " + std::to_string(cat.size() - head) +
+                      "\nword-dog " + std::to_string(cat.size()) + " " +
+                      std::to_string(dog.size() - head) + "\n\n";
+  std::vector<uint8_t> pack = bytes_of(index);
+  pack.insert(pack.end(), cat.begin(), cat.end());
+  pack.insert(pack.end(), dog.begin() + static_cast<std::ptrdiff_t>(head), dog.end());
+  std::string error;
+  const auto bank = VoiceBank::from_pack(pack, &error);
+  ASSERT_TRUE(bank) << error;
+  for (const auto& [name, file] : {std::pair{"word-cat", cat}, std::pair{"word-dog", dog}}) {
+    EXPECT_EQ(bank->file(name), file) << name;
+    const auto pcm = bank->decode(name);
+    const auto alone = decode_clip(ClipFormat::OggVorbis, file);
+    ASSERT_TRUE(pcm && alone) << name;
+    EXPECT_EQ(pcm->samples, alone->samples) << name;
+    const auto length = bank->length_us(name);
+    ASSERT_TRUE(length) << name;
+    EXPECT_NEAR(static_cast<double>(*length), pcm->samples.size() * 1e6 / pcm->rate, 1000.0);
+  }
 }
 
 TEST(VoiceClip, BadVorbisDecodesToNothing) {

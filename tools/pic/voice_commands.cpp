@@ -5,6 +5,7 @@
 #include <set>
 
 #include "file_io.h"
+#include "ogg_pages.h"
 #include "pic_error.h"
 #include "speech/utterances.h"
 #include "voice_bank.h"
@@ -35,20 +36,32 @@ std::vector<std::string> manifest_names(const std::filesystem::path& manifest) {
 
 std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
                                 const std::filesystem::path& dir) {
-  std::string index = "WORDPAL-VOICE 1\n";
+  const std::vector<std::string> names = manifest_names(manifest);
+  std::vector<std::vector<uint8_t>> clips;
+  for (const std::string& name : names) {
+    clips.push_back(read_bytes(dir / (name + ".ogg"), kLargestClipBytes, "the largest voice clip"));
+  }
+  // The header pages every clip begins with alike, stored once.
+  const std::size_t head = shared_ogg_head(clips);
+  std::string index = "WORDPAL-VOICE 2\nPREFIX 0 " + std::to_string(head) + "\n";
   std::vector<uint8_t> data;
-  for (const std::string& name : manifest_names(manifest)) {
-    const std::vector<uint8_t> clip =
-        read_bytes(dir / (name + ".ogg"), kLargestClipBytes, "the largest voice clip");
-    index += name + " " + std::to_string(data.size()) + " " + std::to_string(clip.size()) + "\n";
-    data.insert(data.end(), clip.begin(), clip.end());
+  if (head > 0) data.assign(clips.front().begin(), clips.front().begin() + head);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::vector<uint8_t>& clip = clips[i];
+    index += names[i] + " " + std::to_string(data.size()) + " " +
+             std::to_string(clip.size() - head) + "\n";
+    data.insert(data.end(), clip.begin() + head, clip.end());
   }
   index += "\n";
   std::vector<uint8_t> pack(index.begin(), index.end());
   pack.insert(pack.end(), data.begin(), data.end());
   std::string error;
-  if (!wordpal::host_common::VoiceBank::from_pack(pack, &error)) {
-    throw PicError("the voice pack made would not read back: " + error);
+  const auto bank = wordpal::host_common::VoiceBank::from_pack(pack, &error);
+  if (!bank) throw PicError("the voice pack made would not read back: " + error);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (bank->file(names[i]) != clips[i]) {
+      throw PicError("the voice pack made does not give back " + names[i] + ".ogg as it is");
+    }
   }
   return pack;
 }

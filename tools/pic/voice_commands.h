@@ -10,7 +10,10 @@
 namespace pic {
 
 // The pack's bytes (format in voice_bank.h): every clip the manifest names,
-// read from `dir` as NAME.ogg, in the manifest's order. Throws PicError.
+// read from `dir` as NAME.ogg, in the manifest's order, with the whole Ogg
+// pages they all begin with alike (their Vorbis headers, when the clips were
+// made with one setting and serial number) stored once as the prefix.
+// Throws PicError.
 std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
                                 const std::filesystem::path& dir);
 

@@ -12,7 +12,12 @@
 namespace wordpal::host_common {
 namespace {
 
-constexpr std::string_view kPackMagic = "WORDPAL-VOICE 1\n";
+constexpr std::string_view kPackFamily = "WORDPAL-VOICE ";
+constexpr std::string_view kPackMagic = "WORDPAL-VOICE 2\n";
+// Packs made before clips shared their headers: no PREFIX line.
+constexpr std::string_view kPackMagicWholeClips = "WORDPAL-VOICE 1\n";
+constexpr std::string_view kPrefixName = "PREFIX";
+static_assert(kPackMagic.size() == kPackMagicWholeClips.size());
 // More than any bank needs; a longer index is not a pack.
 constexpr std::size_t kMostClips = 4096;
 constexpr std::size_t kLongestName = 64;
@@ -40,14 +45,16 @@ struct IndexLine {
   std::size_t offset = 0, length = 0;
 };
 
-bool parse_index_line(std::string_view line, IndexLine& out) {
+// "NAME OFFSET LENGTH"; NAME is a clip's name, or `keyword` when given.
+bool parse_index_line(std::string_view line, IndexLine& out, std::string_view keyword = {}) {
   const std::size_t first = line.find(' ');
   if (first == std::string_view::npos) return false;
   const std::size_t second = line.find(' ', first + 1);
   if (second == std::string_view::npos) return false;
   const std::string_view name = line.substr(0, first);
-  if (name.empty() || name.size() > kLongestName ||
-      !std::all_of(name.begin(), name.end(), is_name_char)) {
+  if (!keyword.empty() ? name != keyword
+                       : name.empty() || name.size() > kLongestName ||
+                             !std::all_of(name.begin(), name.end(), is_name_char)) {
     return false;
   }
   out.name = std::string(name);
@@ -284,10 +291,14 @@ std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_n
 
 std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std::string* error) {
   const std::string_view text(reinterpret_cast<const char*>(pack.data()), pack.size());
-  if (!text.starts_with(kPackMagic)) {
-    fail(error, "not a voice pack (no \"WORDPAL-VOICE 1\" line)");
+  const bool shares_prefix = text.starts_with(kPackMagic);
+  if (!shares_prefix && !text.starts_with(kPackMagicWholeClips)) {
+    fail(error, text.starts_with(kPackFamily)
+                    ? "a voice pack of a version this program does not know"
+                    : "not a voice pack (no \"WORDPAL-VOICE 2\" line)");
     return std::nullopt;
   }
+  std::optional<IndexLine> prefix;
   std::vector<IndexLine> lines;
   std::size_t at = kPackMagic.size();
   for (;;) {
@@ -296,31 +307,65 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
       fail(error, "the clip list has no end");
       return std::nullopt;
     }
+    const std::string_view line = text.substr(at, end - at);
+    if (shares_prefix && !prefix) {
+      IndexLine p;
+      if (!parse_index_line(line, p, kPrefixName)) {
+        fail(error, "the line after the first is not PREFIX OFFSET LENGTH");
+        return std::nullopt;
+      }
+      prefix = p;
+      at = end + 1;
+      continue;
+    }
     if (end == at) break;  // the empty line
-    IndexLine line;
-    if (lines.size() >= kMostClips || !parse_index_line(text.substr(at, end - at), line)) {
+    IndexLine clip;
+    if (lines.size() >= kMostClips || !parse_index_line(line, clip)) {
       fail(error, "clip line " + std::to_string(lines.size() + 1) + " is not NAME OFFSET LENGTH");
       return std::nullopt;
     }
-    lines.push_back(std::move(line));
+    lines.push_back(std::move(clip));
     at = end + 1;
   }
   const std::size_t data_start = at + 1;
   const std::size_t data_size = pack.size() - data_start;
+  const auto inside = [data_size](const IndexLine& l) {
+    return l.offset <= data_size && l.length <= data_size - l.offset;
+  };
+  if (prefix && !inside(*prefix)) {
+    fail(error, "the shared prefix lies outside the pack");
+    return std::nullopt;
+  }
   auto bytes = std::make_shared<const std::vector<uint8_t>>(pack.begin(), pack.end());
   VoiceBank bank;
   for (const IndexLine& line : lines) {
-    if (line.length == 0 || line.offset > data_size || line.length > data_size - line.offset) {
+    if (line.length == 0 || !inside(line)) {
       fail(error, "clip " + line.name + " lies outside the pack");
       return std::nullopt;
     }
-    Clip clip{ClipFormat::OggVorbis, bytes, data_start + line.offset, line.length};
+    Clip clip;
+    clip.bytes = bytes;
+    if (prefix) {
+      clip.prefix_offset = data_start + prefix->offset;
+      clip.prefix_length = prefix->length;
+    }
+    clip.offset = data_start + line.offset;
+    clip.length = line.length;
     if (!bank.clips_.emplace(line.name, clip).second) {
       fail(error, "clip " + line.name + " is listed twice");
       return std::nullopt;
     }
   }
   return bank;
+}
+
+std::span<const uint8_t> VoiceBank::Clip::data(std::vector<uint8_t>& joined) const {
+  const uint8_t* own = bytes->data() + offset;
+  if (prefix_length == 0) return {own, length};
+  const uint8_t* prefix = bytes->data() + prefix_offset;
+  joined.assign(prefix, prefix + prefix_length);
+  joined.insert(joined.end(), own, own + length);
+  return joined;
 }
 
 const VoiceBank::Clip* VoiceBank::find(std::string_view name) const {
@@ -339,22 +384,37 @@ std::vector<std::string> VoiceBank::names() const {
 std::optional<VoicePcm> VoiceBank::decode(std::string_view name) const {
   const Clip* clip = find(name);
   if (clip == nullptr) return std::nullopt;
-  return decode_clip(clip->format, clip->data());
+  std::vector<uint8_t> joined;
+  return decode_clip(clip->format, clip->data(joined));
 }
 
 std::optional<int64_t> VoiceBank::length_us(std::string_view name) const {
   const Clip* clip = find(name);
   if (clip == nullptr) return std::nullopt;
-  if (clip->format == ClipFormat::OggVorbis) return vorbis_length_us(clip->data());
-  const auto pcm = decode_clip(clip->format, clip->data());
+  std::vector<uint8_t> joined;
+  const std::span<const uint8_t> data = clip->data(joined);
+  if (clip->format == ClipFormat::OggVorbis) return vorbis_length_us(data);
+  const auto pcm = decode_clip(clip->format, data);
   if (!pcm || pcm->rate <= 0) return std::nullopt;
   return static_cast<int64_t>(pcm->samples.size()) * 1'000'000 / pcm->rate;
+}
+
+std::optional<std::vector<uint8_t>> VoiceBank::file(std::string_view name) const {
+  const Clip* clip = find(name);
+  if (clip == nullptr) return std::nullopt;
+  std::vector<uint8_t> joined;
+  const std::span<const uint8_t> data = clip->data(joined);
+  return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 void VoiceBank::replace(const std::string& name, ClipFormat format, std::vector<uint8_t> bytes) {
   auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   const std::size_t size = owned->size();
-  clips_[name] = Clip{format, std::move(owned), 0, size};
+  Clip clip;
+  clip.format = format;
+  clip.bytes = std::move(owned);
+  clip.length = size;
+  clips_[name] = std::move(clip);
 }
 
 std::optional<VoicePcm> decode_clip(ClipFormat format, std::span<const uint8_t> bytes,

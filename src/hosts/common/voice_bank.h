@@ -4,11 +4,18 @@
 // where there are some. A clip is decoded only when it is said.
 //
 // voice.pack, read here and by the page:
-//   "WORDPAL-VOICE 1\n"
-//   one line per clip: "NAME OFFSET LENGTH\n" (decimal; OFFSET from the start
-//   of the data block; NAME of a-z, 0-9 and '-')
+//   "WORDPAL-VOICE 2\n"
+//   "PREFIX OFFSET LENGTH\n": the bytes every clip's file begins with, stored
+//   once (LENGTH may be 0). The bank's clips are made with one encoder
+//   setting and one Ogg serial number, so their header pages (a few KB of
+//   Vorbis codebooks each) are the same in all of them.
+//   one line per clip: "NAME OFFSET LENGTH\n", the rest of its file
 //   "\n"
-//   the data block: the clips' Ogg Vorbis files back to back.
+//   the data block: the prefix and the clips' rests.
+// Numbers are decimal, OFFSET from the start of the data block; NAME is of
+// a-z, 0-9 and '-'. A clip's Ogg Vorbis file is the prefix then its rest.
+// Version 1 ("WORDPAL-VOICE 1\n") has no PREFIX line: each clip is its whole
+// file.
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +60,9 @@ class VoiceBank {
   // How long the clip plays, read from its headers without decoding it; nothing
   // as for decode.
   std::optional<int64_t> length_us(std::string_view name) const;
+  // The clip's whole file (a pack's clip put back together from the prefix
+  // and its rest), or nothing when there is no such clip.
+  std::optional<std::vector<uint8_t>> file(std::string_view name) const;
 
   // From now on the clip `name` is these bytes (a recording's file).
   void replace(const std::string& name, ClipFormat format, std::vector<uint8_t> bytes);
@@ -61,8 +71,13 @@ class VoiceBank {
   struct Clip {
     ClipFormat format = ClipFormat::OggVorbis;
     std::shared_ptr<const std::vector<uint8_t>> bytes;
+    // Where in `bytes` the shared prefix (length 0 when none) and the
+    // clip's own bytes lie.
+    std::size_t prefix_offset = 0, prefix_length = 0;
     std::size_t offset = 0, length = 0;
-    std::span<const uint8_t> data() const { return {bytes->data() + offset, length}; }
+    // The clip's file: its own bytes when it has no prefix, else the two
+    // joined in `joined`.
+    std::span<const uint8_t> data(std::vector<uint8_t>& joined) const;
   };
   const Clip* find(std::string_view name) const;
 
