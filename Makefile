@@ -95,7 +95,8 @@ fuzz: deps-fuzz
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS (30 in CI), on a corpus kept in the
-# build folder and started from the target's seeds where it has some, with
+# build folder and started from the target's seeds where it has some
+# (tools/pic/fuzz/seeds/X for fuzz_pic_X, fuzz/seeds/X for fuzz_X), with
 # fuzz/NAME.dict as its dictionary when there is one. A target's own status
 # decides, not tail's.
 FUZZ_SECONDS ?= 30
@@ -103,7 +104,8 @@ fuzz-ci: fuzz
 	@for t in $(BUILD_FUZZ)/fuzz_*; do \
 	  [ -x "$$t" ] || continue; \
 	  name=$$(basename "$$t"); corpus=$(BUILD_FUZZ)/corpus/$$name; mkdir -p "$$corpus"; \
-	  seeds=tools/pic/fuzz/seeds/$${name#fuzz_pic_}; \
+	  case $$name in fuzz_pic_*) seeds=tools/pic/fuzz/seeds/$${name#fuzz_pic_};; \
+	    *) seeds=fuzz/seeds/$${name#fuzz_};; esac; \
 	  if [ -d "$$seeds" ]; then cp -n "$$seeds"/* "$$corpus"/; fi; \
 	  dict=fuzz/$$name.dict; \
 	  [ -f "$$dict" ] && dict_arg="-dict=$$dict" || dict_arg=; \

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a voice.pack and as a recording's WAV file: the pack's
 // reader and the WAV reader never read past the bytes given, and every clip
-// of an accepted pack lies inside it.
+// of an accepted pack, put back together from the shared prefix and its own
+// bytes, lies inside it.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   using wordpal::host_common::VoiceBank;
   if (const auto bank = VoiceBank::from_pack(bytes, nullptr)) {
-    if (bank->names().size() > bytes.size()) std::abort();  // each clip takes a line
+    const auto names = bank->names();
+    if (names.size() > bytes.size()) std::abort();  // each clip takes a line
+    for (const auto& name : names) {
+      // The prefix and the clip's own bytes each lie inside the pack.
+      const auto file = bank->file(name);
+      if (!file || file->empty() || file->size() > 2 * bytes.size()) std::abort();
+    }
   }
   if (const auto pcm =
           wordpal::host_common::decode_clip(wordpal::host_common::ClipFormat::Wav, bytes)) {

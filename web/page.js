@@ -505,12 +505,13 @@ var WordPalPage = (function () {
   }
 
   // ---- the voice ----
-  // The bank (voice.pack): "WORDPAL-VOICE 2", "PREFIX OFFSET LENGTH" (the
-  // bytes every clip's file begins with, stored once: the clips' shared Ogg
-  // header pages), one line "NAME OFFSET LENGTH" per clip (the rest of its
-  // file), an empty line, then the data. Version 1 has no PREFIX line.
+  // The bank (voice.pack): "WORDPAL-VOICE 2", then lines "PREFIX OFFSET
+  // LENGTH" (bytes that the files of the clips listed after it all begin
+  // with, stored once: their shared Ogg header pages) and "NAME OFFSET LENGTH"
+  // (a clip: the rest of its file), the first a PREFIX line; an empty line;
+  // the data. Version 1 has no PREFIX lines.
   let voiceOn = false;
-  let voiceBank = null;      // Promise of {data, clips: Map name -> [offset, length]}
+  let voiceBank = null;      // Promise of {data, clips: Map name -> {prefix, own}: [offset, length] each}
   const voiceClips = new Map();  // name -> Promise of AudioBuffer
   let voiceSources = [];     // {source, level} said and not yet over
   let voicePlaying = false;
@@ -543,18 +544,23 @@ var WordPalPage = (function () {
       }
       return numbers;
     }
-    const prefix = version === 'WORDPAL-VOICE 2' ? range(lines.shift() || '', 'PREFIX') : [0, 0];
+    const shares = version === 'WORDPAL-VOICE 2';
+    if (shares && !(lines[0] || '').startsWith('PREFIX')) throw new Error('voice.pack has no PREFIX line');
+    let prefix = [0, 0];
     const clips = new Map();
-    for (const line of lines) clips.set(line.split(' ')[0], range(line, null));
-    return { data: data, prefix: prefix, clips: clips };
+    for (const line of lines) {
+      if (shares && line.startsWith('PREFIX')) prefix = range(line, 'PREFIX');
+      else clips.set(line.split(' ')[0], { prefix: prefix, own: range(line, null) });
+    }
+    return { data: data, clips: clips };
   }
 
-  // A clip's whole Ogg file, fresh (decodeAudioData takes its buffer): the
-  // shared prefix, then the clip's own bytes.
-  function clipFile(bank, where) {
-    const file = new Uint8Array(bank.prefix[1] + where[1]);
-    file.set(new Uint8Array(bank.data, bank.prefix[0], bank.prefix[1]), 0);
-    file.set(new Uint8Array(bank.data, where[0], where[1]), bank.prefix[1]);
+  // A clip's whole Ogg file, fresh (decodeAudioData takes its buffer): its
+  // prefix, then its own bytes.
+  function clipFile(data, { prefix, own }) {
+    const file = new Uint8Array(prefix[1] + own[1]);
+    file.set(new Uint8Array(data, prefix[0], prefix[1]), 0);
+    file.set(new Uint8Array(data, own[0], own[1]), prefix[1]);
     return file.buffer;
   }
 
@@ -573,7 +579,7 @@ var WordPalPage = (function () {
       voiceClips.set(name, loadVoiceBank().then(function (bank) {
         const where = bank.clips.get(name);
         if (!where) throw new Error(`no clip ${name}`);
-        return audio.decodeAudioData(clipFile(bank, where));
+        return audio.decodeAudioData(clipFile(bank.data, where));
       }).catch(function (e) { voiceClips.delete(name); throw e; }));
     }
     return voiceClips.get(name);

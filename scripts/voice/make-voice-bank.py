@@ -13,7 +13,8 @@ Each clip: festival's CMU US SLT HTS voice a little slower than its default,
 fade at both ends; scaled so that every clip has the same integrated
 loudness, just under that of the jingle as the desktop plays it, with a
 smooth limiter keeping the peaks clear of full scale; then Vorbis at the
-lowest quality at which the words stay clear.
+lowest quality at which the words stay clear (lower for sentences), every
+clip with one Ogg serial number.
 """
 
 import argparse
@@ -32,14 +33,19 @@ RATE = 16000
 # hts_engine's speed: below 1 is slower. 0.9 stretches speech by about a
 # tenth, enough for a child to follow without sounding drawn out.
 SPEED = 0.9
-# Each Vorbis file carries its own setup header (about 3.4 KB of codebooks,
-# 690 KB over the bank) whatever the quality. Below 2 the words blur: of the
-# fifty words as festival says them, the recogniser of tests/voice hears 43
-# at -1 and at 0, 48 at 1, 49 at 2.
-VORBIS_QUALITY = "2"
+# Vorbis quality by what a clip says. A word or a menu entry is heard alone,
+# with nothing around it to help: below 2 the words blur. Of the fifty words,
+# the recogniser of tests/voice hears 47 at 2, 46 at 1.5 and at 1, 45 at 0,
+# 44 at -1. A sentence carries its words in context: all fifty answer
+# sentences are heard right at every quality down to -1. Sentences,
+# questions and answers are most of the bank's sound, so at -0.5 the whole
+# bank packs into under 800 KB.
+WORD_QUALITY = "2"
+SENTENCE_QUALITY = "-0.5"
 # One Ogg serial number for every clip (oggenc picks a random one otherwise):
-# with one encoder setting and no tags, every clip's header pages are then
-# the same bytes, which `wordpal-pic pack-voice` stores once.
+# with no tags, the header pages (about 3.4 KB, mostly codebooks) of all the
+# clips of one quality are then the same bytes, which `wordpal-pic
+# pack-voice` stores once for each quality.
 OGG_SERIAL = "1"
 # The desktop's square wave swings to a quarter of full scale.
 JINGLE_AMPLITUDE = 0.25
@@ -203,7 +209,11 @@ def at_loudness(samples, target):
     return out
 
 
-def encode(samples, ogg, work, target):
+def vorbis_quality(name):
+    return WORD_QUALITY if name.startswith(("word-", "menu-")) else SENTENCE_QUALITY
+
+
+def encode(samples, ogg, work, target, quality):
     """Vorbis of the samples. The codec blurs the quietest start of a clip
     into nothing, so the silence is measured again as decoded, and what
     stands before the first sound beyond LEAD_MS is cut and the clip,
@@ -211,7 +221,7 @@ def encode(samples, ogg, work, target):
     wav = work / "clip.wav"
     for _ in range(3):
         loudness.write_wav(wav, samples, RATE)
-        subprocess.run(["oggenc", "--quiet", "-q", VORBIS_QUALITY, "--serial", OGG_SERIAL,
+        subprocess.run(["oggenc", "--quiet", "-q", quality, "--serial", OGG_SERIAL,
                         "-o", str(ogg), str(wav)], check=True)
         subprocess.run(["oggdec", "--quiet", "-o", str(wav), str(ogg)], check=True)
         decoded, _ = loudness.read_wav(wav)
@@ -259,7 +269,7 @@ def main():
             # Trimmed at its loudness, so that the edge is the level heard;
             # then brought back to the target the fades moved it from.
             finals[name] = at_loudness(trimmed(at_loudness(samples, target)), target)
-            encode(finals[name], out / f"{name}.ogg", work, target)
+            encode(finals[name], out / f"{name}.ogg", work, target, vorbis_quality(name))
         # How hard the limiter worked: the loudest clip's peak before it.
         worst = max(20.0 * math.log10(loudness.peak(s) / PEAK_CEILING) + target - measured[n]
                     for n, s in clips.items())

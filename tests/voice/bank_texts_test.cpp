@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,19 +86,34 @@ TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
   }
 }
 
-// The build stores the clips' header pages once; a bank made again with a
-// different serial number in each clip (oggenc's own choice) would share
-// nothing and quietly take twice the room. Each clip comes back whole.
+// The build stores the clips' header pages once for each encoder setting; a
+// bank made again with a different serial number in each clip (oggenc's own
+// choice) would share nothing and quietly take twice the room. Each clip
+// comes back whole.
 TEST(VoiceBankTexts, BuiltPackStoresTheSharedHeadersOnceAndGivesBackEveryFile) {
   std::ifstream in(fs::path(WORDPAL_BINARY_DIR) / "voice.pack", std::ios::binary);
   const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
-  const std::string start(pack.begin(), pack.begin() + std::min<std::size_t>(pack.size(), 64));
-  ASSERT_TRUE(start.starts_with("WORDPAL-VOICE 2\nPREFIX 0 ")) << start;
-  const std::size_t prefix = std::stoul(start.substr(start.find("PREFIX 0 ") + 9));
-  // The identification header's page and the page of the comment and setup
-  // headers: a few KB of codebooks.
-  EXPECT_GT(prefix, 2000u);
+  const std::string text(pack.begin(), pack.end());
+  std::istringstream index(text.substr(0, text.find("\n\n")));
+  std::string line;
+  std::getline(index, line);
+  EXPECT_EQ(line, "WORDPAL-VOICE 2");
+  // Each PREFIX: the identification header's page and the page of the
+  // comment and setup headers (a few KB of codebooks), shared by many clips.
+  std::vector<std::pair<std::size_t, int>> prefixes;  // length, clips after it
+  while (std::getline(index, line)) {
+    if (line.starts_with("PREFIX ")) {
+      prefixes.emplace_back(std::stoul(line.substr(line.rfind(' ') + 1)), 0);
+    } else if (!prefixes.empty()) {
+      ++prefixes.back().second;
+    }
+  }
+  ASSERT_FALSE(prefixes.empty());
+  for (const auto& [length, clips] : prefixes) {
+    EXPECT_GT(length, 2000u);
+    EXPECT_GE(clips, 5);
+  }
   const auto bank = host_common::VoiceBank::from_pack(pack, nullptr);
   ASSERT_TRUE(bank);
   for (const ManifestRow& row : manifest()) {

@@ -67,8 +67,15 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
       {"no PREFIX line", "WORDPAL-VOICE 2\na 0 1\n\nx", false},
       {"nothing after the first line", "WORDPAL-VOICE 2\n\n", false},
       {"PREFIX in lower case", "WORDPAL-VOICE 2\nprefix 0 0\na 0 1\n\nx", false},
-      {"PREFIX after a clip", "WORDPAL-VOICE 2\na 0 1\nPREFIX 0 0\n\nx", false},
-      {"PREFIX twice", "WORDPAL-VOICE 2\nPREFIX 0 0\nPREFIX 0 0\n\nx", false},
+      {"a clip before the first PREFIX", "WORDPAL-VOICE 2\na 0 1\nPREFIX 0 0\n\nx", false},
+      {"a prefix for each of two clips",
+       "WORDPAL-VOICE 2\nPREFIX 0 1\na 1 1\nPREFIX 2 1\nb 3 1\n\nhxgy", true},
+      {"a prefix with no clips after it", "WORDPAL-VOICE 2\nPREFIX 0 0\nPREFIX 0 1\na 0 1\n\nx",
+       true},
+      {"a later prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0 2\n\nx",
+       false},
+      {"a later PREFIX line cut short", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0\n\nx",
+       false},
       {"PREFIX in a version 1 pack", "WORDPAL-VOICE 1\nPREFIX 0 0\na 0 1\n\nx", false},
       {"PREFIX without its length", "WORDPAL-VOICE 2\nPREFIX 0\na 0 1\n\nx", false},
       {"prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 2\na 0 1\n\nx", false},
@@ -113,14 +120,18 @@ TEST(VoicePack, FindsEachClipAtItsOffset) {
   EXPECT_GT(*length, 200'000);  // a word, not a click
 }
 
-TEST(VoicePack, PutsEachClipTogetherFromThePrefixAndItsRest) {
-  // Anywhere in the data: the prefix "pq" after the clips' rests.
-  const auto bank =
-      VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 4 2\na 0 3\nb 3 1\n\nabcdpq"), nullptr);
+TEST(VoicePack, PutsEachClipTogetherFromItsPrefixAndItsRest) {
+  // Prefixes anywhere in the data: "pq" after the rests, "z" shared with one.
+  const auto bank = VoiceBank::from_pack(
+      bytes_of("WORDPAL-VOICE 2\nPREFIX 4 2\na 0 3\nb 3 1\nPREFIX 5 1\nc 1 1\nPREFIX 0 0\n"
+               "d 2 2\n\nabcdpq"),
+      nullptr);
   ASSERT_TRUE(bank);
   EXPECT_EQ(bank->file("a"), bytes_of("pqabc"));
   EXPECT_EQ(bank->file("b"), bytes_of("pqd"));
-  EXPECT_FALSE(bank->file("c"));
+  EXPECT_EQ(bank->file("c"), bytes_of("qb"));
+  EXPECT_EQ(bank->file("d"), bytes_of("cd"));
+  EXPECT_FALSE(bank->file("e"));
   const auto whole = VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 0 0\na 0 3\n\nabc"), nullptr);
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->file("a"), bytes_of("abc"));

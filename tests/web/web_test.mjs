@@ -668,8 +668,11 @@ async function installable(url) {
 
 // ---------- the voice ----------
 // A voice bank of two clips (Ogg Vorbis made by sox) in the format the
-// native build writes: "WORDPAL-VOICE 1", a line per clip, an empty line,
-// the clips back to back.
+// native build writes: "WORDPAL-VOICE 2", the PREFIX line, a line per clip,
+// an empty line, the prefix and the rests of the clips back to back. The
+// prefix is the bytes the two clips begin with alike (sox gives each its own
+// serial number, so a few bytes of the first page): enough that a clip only
+// decodes when the page puts it back together.
 function voicePack(dir) {
   const names = ['menu-1', 'word-candle'];
   const clips = names.map((name, i) => {
@@ -678,10 +681,18 @@ function voicePack(dir) {
     if (made.status !== 0) throw new Error('sox could not make an Ogg Vorbis clip');
     return fs.readFileSync(file);
   });
-  let offset = 0;
-  const lines = names.map((name, i) => { const line = `${name} ${offset} ${clips[i].length}\n`; offset += clips[i].length; return line; });
+  let head = 0;
+  while (head < clips[0].length - 1 && head < clips[1].length - 1 && clips[0][head] === clips[1][head]) head++;
+  if (head < 4) throw new Error('the clips sox made do not begin alike');
+  let offset = head;
+  const lines = names.map((name, i) => {
+    const line = `${name} ${offset} ${clips[i].length - head}\n`;
+    offset += clips[i].length - head;
+    return line;
+  });
   fs.writeFileSync(path.join(dir, 'voice.pack'),
-                   Buffer.concat([Buffer.from(`WORDPAL-VOICE 1\n${lines.join('')}\n`), ...clips]));
+                   Buffer.concat([Buffer.from(`WORDPAL-VOICE 2\nPREFIX 0 ${head}\n${lines.join('')}\n`),
+                                  clips[0].subarray(0, head), ...clips.map((c) => c.subarray(head))]));
 }
 
 // The live region says each utterance, voice on or off; the voice bank is

@@ -30,6 +30,24 @@ std::vector<std::size_t> ogg_page_lengths(std::span<const uint8_t> file) {
   return lengths;
 }
 
+std::vector<std::vector<std::size_t>> group_by_first_ogg_page(
+    const std::vector<std::vector<uint8_t>>& files) {
+  std::vector<std::vector<std::size_t>> groups;
+  std::vector<std::span<const uint8_t>> firsts;  // each group's first page
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::vector<std::size_t> lengths = ogg_page_lengths(files[i]);
+    const std::span<const uint8_t> first(files[i].data(), lengths.empty() ? 0 : lengths.front());
+    std::size_t g = 0;
+    while (g < groups.size() && !std::ranges::equal(firsts[g], first)) ++g;
+    if (g == groups.size()) {
+      groups.emplace_back();
+      firsts.push_back(first);
+    }
+    groups[g].push_back(i);
+  }
+  return groups;
+}
+
 std::size_t shared_ogg_head(const std::vector<std::vector<uint8_t>>& files) {
   if (files.size() < 2) return 0;
   const std::vector<uint8_t>& first = files.front();

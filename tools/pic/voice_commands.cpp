@@ -41,16 +41,21 @@ std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
   for (const std::string& name : names) {
     clips.push_back(read_bytes(dir / (name + ".ogg"), kLargestClipBytes, "the largest voice clip"));
   }
-  // The header pages every clip begins with alike, stored once.
-  const std::size_t head = shared_ogg_head(clips);
-  std::string index = "WORDPAL-VOICE 2\nPREFIX 0 " + std::to_string(head) + "\n";
+  // Clips of one encoder setting begin with the same header pages: those
+  // pages are stored once, as the prefix of that setting's clips.
+  std::string index = "WORDPAL-VOICE 2\n";
   std::vector<uint8_t> data;
-  if (head > 0) data.assign(clips.front().begin(), clips.front().begin() + head);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::vector<uint8_t>& clip = clips[i];
-    index += names[i] + " " + std::to_string(data.size()) + " " +
-             std::to_string(clip.size() - head) + "\n";
-    data.insert(data.end(), clip.begin() + head, clip.end());
+  for (const std::vector<std::size_t>& group : group_by_first_ogg_page(clips)) {
+    std::vector<std::vector<uint8_t>> members;
+    for (const std::size_t i : group) members.push_back(clips[i]);
+    const std::size_t head = shared_ogg_head(members);
+    index += "PREFIX " + std::to_string(data.size()) + " " + std::to_string(head) + "\n";
+    data.insert(data.end(), members.front().begin(), members.front().begin() + head);
+    for (const std::size_t i : group) {
+      index += names[i] + " " + std::to_string(data.size()) + " " +
+               std::to_string(clips[i].size() - head) + "\n";
+      data.insert(data.end(), clips[i].begin() + head, clips[i].end());
+    }
   }
   index += "\n";
   std::vector<uint8_t> pack(index.begin(), index.end());

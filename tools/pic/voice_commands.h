@@ -10,9 +10,10 @@
 namespace pic {
 
 // The pack's bytes (format in voice_bank.h): every clip the manifest names,
-// read from `dir` as NAME.ogg, in the manifest's order, with the whole Ogg
-// pages they all begin with alike (their Vorbis headers, when the clips were
-// made with one setting and serial number) stored once as the prefix.
+// read from `dir` as NAME.ogg. The clips are listed by their first Ogg page
+// (one group for each encoder setting), in the manifest's order within a
+// group, each group after the PREFIX of the whole pages its clips all begin
+// with alike (their Vorbis headers, when made with one serial number).
 // Throws PicError.
 std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
                                 const std::filesystem::path& dir);

@@ -291,15 +291,19 @@ std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_n
 
 std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std::string* error) {
   const std::string_view text(reinterpret_cast<const char*>(pack.data()), pack.size());
-  const bool shares_prefix = text.starts_with(kPackMagic);
-  if (!shares_prefix && !text.starts_with(kPackMagicWholeClips)) {
+  const bool shares_prefixes = text.starts_with(kPackMagic);
+  if (!shares_prefixes && !text.starts_with(kPackMagicWholeClips)) {
     fail(error, text.starts_with(kPackFamily)
                     ? "a voice pack of a version this program does not know"
                     : "not a voice pack (no \"WORDPAL-VOICE 2\" line)");
     return std::nullopt;
   }
-  std::optional<IndexLine> prefix;
-  std::vector<IndexLine> lines;
+  std::vector<IndexLine> prefixes;
+  struct ClipLine {
+    IndexLine line;
+    std::optional<std::size_t> prefix;  // into `prefixes`
+  };
+  std::vector<ClipLine> lines;
   std::size_t at = kPackMagic.size();
   for (;;) {
     const std::size_t end = text.find('\n', at);
@@ -308,37 +312,43 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
       return std::nullopt;
     }
     const std::string_view line = text.substr(at, end - at);
-    if (shares_prefix && !prefix) {
-      IndexLine p;
-      if (!parse_index_line(line, p, kPrefixName)) {
-        fail(error, "the line after the first is not PREFIX OFFSET LENGTH");
+    at = end + 1;
+    if (lines.size() + prefixes.size() >= kMostClips) {
+      fail(error, "the clip list is longer than any bank");
+      return std::nullopt;
+    }
+    // Version 2 begins with a PREFIX line; one may come before any clip.
+    if (shares_prefixes && (prefixes.empty() || line.starts_with(kPrefixName))) {
+      IndexLine prefix;
+      if (!parse_index_line(line, prefix, kPrefixName)) {
+        fail(error, "line " + std::to_string(lines.size() + prefixes.size() + 2) +
+                        " is not PREFIX OFFSET LENGTH");
         return std::nullopt;
       }
-      prefix = p;
-      at = end + 1;
+      prefixes.push_back(std::move(prefix));
       continue;
     }
-    if (end == at) break;  // the empty line
-    IndexLine clip;
-    if (lines.size() >= kMostClips || !parse_index_line(line, clip)) {
+    if (line.empty()) break;  // the empty line
+    ClipLine clip;
+    if (!parse_index_line(line, clip.line)) {
       fail(error, "clip line " + std::to_string(lines.size() + 1) + " is not NAME OFFSET LENGTH");
       return std::nullopt;
     }
+    if (!prefixes.empty()) clip.prefix = prefixes.size() - 1;
     lines.push_back(std::move(clip));
-    at = end + 1;
   }
-  const std::size_t data_start = at + 1;
+  const std::size_t data_start = at;  // just past the empty line
   const std::size_t data_size = pack.size() - data_start;
   const auto inside = [data_size](const IndexLine& l) {
     return l.offset <= data_size && l.length <= data_size - l.offset;
   };
-  if (prefix && !inside(*prefix)) {
-    fail(error, "the shared prefix lies outside the pack");
+  if (!std::all_of(prefixes.begin(), prefixes.end(), inside)) {
+    fail(error, "a shared prefix lies outside the pack");
     return std::nullopt;
   }
   auto bytes = std::make_shared<const std::vector<uint8_t>>(pack.begin(), pack.end());
   VoiceBank bank;
-  for (const IndexLine& line : lines) {
+  for (const auto& [line, prefix] : lines) {
     if (line.length == 0 || !inside(line)) {
       fail(error, "clip " + line.name + " lies outside the pack");
       return std::nullopt;
@@ -346,8 +356,8 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
     Clip clip;
     clip.bytes = bytes;
     if (prefix) {
-      clip.prefix_offset = data_start + prefix->offset;
-      clip.prefix_length = prefix->length;
+      clip.prefix_offset = data_start + prefixes[*prefix].offset;
+      clip.prefix_length = prefixes[*prefix].length;
     }
     clip.offset = data_start + line.offset;
     clip.length = line.length;

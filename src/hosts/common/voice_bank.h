@@ -5,17 +5,18 @@
 //
 // voice.pack, read here and by the page:
 //   "WORDPAL-VOICE 2\n"
-//   "PREFIX OFFSET LENGTH\n": the bytes every clip's file begins with, stored
-//   once (LENGTH may be 0). The bank's clips are made with one encoder
-//   setting and one Ogg serial number, so their header pages (a few KB of
-//   Vorbis codebooks each) are the same in all of them.
+//   "PREFIX OFFSET LENGTH\n": bytes that the files of the clips listed after
+//   it (up to the next PREFIX line) all begin with, stored once; LENGTH may
+//   be 0. Clips made with one encoder setting and one Ogg serial number have
+//   the same header pages (a few KB of Vorbis codebooks each).
 //   one line per clip: "NAME OFFSET LENGTH\n", the rest of its file
+//   more PREFIX lines, each followed by its clips' lines
 //   "\n"
-//   the data block: the prefix and the clips' rests.
+//   the data block: the prefixes and the clips' rests.
 // Numbers are decimal, OFFSET from the start of the data block; NAME is of
-// a-z, 0-9 and '-'. A clip's Ogg Vorbis file is the prefix then its rest.
-// Version 1 ("WORDPAL-VOICE 1\n") has no PREFIX line: each clip is its whole
-// file.
+// a-z, 0-9 and '-'. A clip's Ogg Vorbis file is its prefix then its rest.
+// Version 1 ("WORDPAL-VOICE 1\n") has no PREFIX lines: each clip is its
+// whole file.
 
 #include <cstdint>
 #include <filesystem>
@@ -60,7 +61,7 @@ class VoiceBank {
   // How long the clip plays, read from its headers without decoding it; nothing
   // as for decode.
   std::optional<int64_t> length_us(std::string_view name) const;
-  // The clip's whole file (a pack's clip put back together from the prefix
+  // The clip's whole file (a pack's clip put back together from its prefix
   // and its rest), or nothing when there is no such clip.
   std::optional<std::vector<uint8_t>> file(std::string_view name) const;
 
