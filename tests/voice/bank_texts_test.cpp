@@ -83,6 +83,13 @@ TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
     ASSERT_TRUE(length) << u.name;
     EXPECT_GT(*length, 150'000) << u.name;
     EXPECT_LT(*length, 5'000'000) << u.name;
+    // Put back together from its prefix, it decodes to as long as its
+    // headers say.
+    const auto pcm = bank->decode(u.name);
+    ASSERT_TRUE(pcm) << u.name;
+    EXPECT_NEAR(static_cast<double>(pcm->samples.size()) * 1e6 / pcm->rate,
+                static_cast<double>(*length), 1000.0)
+        << u.name;
   }
 }
 

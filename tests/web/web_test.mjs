@@ -239,6 +239,9 @@ async function sessionMatchesHeadless(browser, url) {
   if (!(await page.getByRole('button', { name: 'Play again' }).isVisible())) problems.push('no "Play again"');
   problems.push(...errors);
   const voiced = withVoice ? await state(page, () => window.wordpal.said.filter((u) => u.played).length) : 0;
+  // A clip plays only once the page has put it back together from the
+  // built pack's shared prefix and its own bytes, and decoded it.
+  if (withVoice && voiced === 0) problems.push('no clip of the built voice bank was played');
   check(`a session of ${keys.length} keys (keyboard and buttons) gives the headless host's ` +
         `${moments} screens and ${notes.length} notes` + (withVoice ? `, voice on (${voiced} clips played)` : ''), problems);
   return context;  // visited once: the offline case goes on from here
