@@ -94,27 +94,11 @@ fuzz: deps-fuzz
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (30 in CI), on a corpus kept in the
-# build folder and started from the target's seeds where it has some
-# (tools/pic/fuzz/seeds/X for fuzz_pic_X, fuzz/seeds/X for fuzz_X), with
-# fuzz/NAME.dict as its dictionary when there is one. A target's own status
-# decides, not tail's.
+# Each fuzz target for FUZZ_SECONDS (30 in CI), as many at once as there are
+# cores (scripts/fuzz-ci.sh says how each is run).
 FUZZ_SECONDS ?= 30
 fuzz-ci: fuzz
-	@for t in $(BUILD_FUZZ)/fuzz_*; do \
-	  [ -x "$$t" ] || continue; \
-	  name=$$(basename "$$t"); corpus=$(BUILD_FUZZ)/corpus/$$name; mkdir -p "$$corpus"; \
-	  case $$name in fuzz_pic_*) seeds=tools/pic/fuzz/seeds/$${name#fuzz_pic_};; \
-	    *) seeds=fuzz/seeds/$${name#fuzz_};; esac; \
-	  if [ -d "$$seeds" ]; then cp -n "$$seeds"/* "$$corpus"/; fi; \
-	  dict=fuzz/$$name.dict; \
-	  [ -f "$$dict" ] && dict_arg="-dict=$$dict" || dict_arg=; \
-	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  log=$(BUILD_FUZZ)/$$name.log; \
-	  status=0; "$$t" "$$corpus" $$dict_arg -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 >"$$log" 2>&1 || status=$$?; \
-	  tail -n 12 "$$log"; \
-	  [ $$status -eq 0 ] || { echo "$$t failed with status $$status (full log: $$log)"; exit 1; }; \
-	done
+	bash scripts/fuzz-ci.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	$(BUILD)/wordpal_bench

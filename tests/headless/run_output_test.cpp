@@ -8,6 +8,7 @@
 
 #include "disk.h"
 #include "headless_run.h"
+#include "kit/folder.h"
 #include "kit/pictures.h"
 #include "text_screen.h"
 #include "video.h"
@@ -122,13 +123,7 @@ std::shared_ptr<pc::Disk> fixture_drive() {
   return pc::memory_disk(std::move(disk));
 }
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using wordpal::test::names_in;
 
 // `wordpal --headless` streams tones.txt and trace.txt as the run goes; the
 // files must be byte for byte those of a run held in memory, which the

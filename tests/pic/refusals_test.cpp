@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "file_io.h"
+#include "kit/folder.h"
 #include "logo_codec.h"
 #include "pic_error.h"
 #include "pic_fixtures.h"
@@ -27,13 +28,7 @@ namespace fs = std::filesystem;
 using pic_test::run;
 using pic_test::ScratchDir;
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using wordpal::test::names_in;
 
 // Each command asked to write over a file it reads, by the same name or by
 // another name for the same file (a hard link), is refused before anything
