@@ -92,9 +92,12 @@ TEST(OggPages, SharedHeadIsWholePagesAlikeInEveryFile) {
 
 TEST(OggPages, GroupedByTheirFirstPage) {
   const Bytes low = page(1, 0, 30, 'l'), high = page(1, 0, 30, 'h');
-  const std::vector<Bytes> files = {
-      join({low, page(1, 1, 9)}), join({high, page(1, 1, 9)}), join({low, page(1, 1, 8)}),
-      Bytes{'x'},           join({high}),          Bytes{'y', 'z'}};
+  const std::vector<Bytes> files = {join({low, page(1, 1, 9)}),
+                                    join({high, page(1, 1, 9)}),
+                                    join({low, page(1, 1, 8)}),
+                                    Bytes{'x'},
+                                    join({high}),
+                                    Bytes{'y', 'z'}};
   const std::vector<std::vector<std::size_t>> groups = {{0, 2}, {1, 4}, {3, 5}};
   EXPECT_EQ(group_by_first_ogg_page(files), groups);
   EXPECT_TRUE(group_by_first_ogg_page({}).empty());

@@ -72,10 +72,8 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
        "WORDPAL-VOICE 2\nPREFIX 0 1\na 1 1\nPREFIX 2 1\nb 3 1\n\nhxgy", true},
       {"a prefix with no clips after it", "WORDPAL-VOICE 2\nPREFIX 0 0\nPREFIX 0 1\na 0 1\n\nx",
        true},
-      {"a later prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0 2\n\nx",
-       false},
-      {"a later PREFIX line cut short", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0\n\nx",
-       false},
+      {"a later prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0 2\n\nx", false},
+      {"a later PREFIX line cut short", "WORDPAL-VOICE 2\nPREFIX 0 0\na 0 1\nPREFIX 0\n\nx", false},
       {"PREFIX in a version 1 pack", "WORDPAL-VOICE 1\nPREFIX 0 0\na 0 1\n\nx", false},
       {"PREFIX without its length", "WORDPAL-VOICE 2\nPREFIX 0\na 0 1\n\nx", false},
       {"prefix past the end", "WORDPAL-VOICE 2\nPREFIX 0 2\na 0 1\n\nx", false},
@@ -132,7 +130,8 @@ TEST(VoicePack, PutsEachClipTogetherFromItsPrefixAndItsRest) {
   EXPECT_EQ(bank->file("c"), bytes_of("qb"));
   EXPECT_EQ(bank->file("d"), bytes_of("cd"));
   EXPECT_FALSE(bank->file("e"));
-  const auto whole = VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 0 0\na 0 3\n\nabc"), nullptr);
+  const auto whole =
+      VoiceBank::from_pack(bytes_of("WORDPAL-VOICE 2\nPREFIX 0 0\na 0 3\n\nabc"), nullptr);
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->file("a"), bytes_of("abc"));
 }
