@@ -63,7 +63,7 @@ TAIL_MS = 120.0
 FADE_IN_MS = 3.0
 FADE_OUT_MS = 30.0
 # No clip's peak above this, so that Vorbis's small overshoots never clip.
-# Vorbis at this quality overshoots by up to about 1.5 dB.
+# Vorbis at these qualities overshoots by up to about 1.6 dB.
 PEAK_CEILING = 10.0 ** (-3.0 / 20.0)
 # The voice sits this far below the jingle's loudness: as loud as a tune,
 # with the peaks a limiter must take off kept small.
