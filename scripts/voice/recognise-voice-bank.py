@@ -1,16 +1,15 @@
 #!/usr/bin/python3
 """Speech recognition of the voice bank: can a listener who knows only the
 fifty words tell which word each word clip says, and which of the fifty
-answer sentences each answer clip says?
+sentences of its kind each sentence, question and answer clip says?
 
-    scripts/voice/recognise-voice-bank.py BANK_DIR [--expect-missed WORD,...]
+    scripts/voice/recognise-voice-bank.py BANK_DIR [--expect-missed CLIP,...]
 
 Decodes the clips with oggdec and hands them to Debian's pocketsphinx with
 its US English model, held to a JSGF grammar of the fifty choices. Prints the
-figures and every clip heard wrong. Exit status 0 when exactly the words of
---expect-missed (none by default) are missed and every answer sentence is
-heard right, 1 otherwise, 77 when pocketsphinx, its model or oggdec is
-missing (the test is skipped then).
+figures and every clip heard wrong. Exit status 0 when exactly the clips
+named in --expect-missed (none by default) are missed, 1 otherwise, 77 when
+pocketsphinx, its model or oggdec is missing (the test is skipped then).
 """
 
 import argparse
@@ -86,29 +85,33 @@ def main():
         return SKIP
     bank = Path(args.bank)
     texts = manifest(bank)
-    words = {n: grammar_words(t) for n, t in texts.items() if n.startswith("word-")}
-    answers = {n: grammar_words(t) for n, t in texts.items() if n.startswith("answer-")}
+
+    def group(kind):
+        return {n: grammar_words(t) for n, t in texts.items() if n.startswith(f"{kind}-")}
+
+    # Each clip is heard among the fifty of its kind.
     with tempfile.TemporaryDirectory() as tmp:
         work = Path(tmp)
-        heard_words = recognise({n: bank / f"{n}.ogg" for n in words}, sorted(set(words.values())),
-                                work, "words")
-        heard_answers = recognise({n: bank / f"{n}.ogg" for n in answers},
-                                  sorted(set(answers.values())), work, "answers")
-    missed_words = sorted(t for n, t in words.items() if heard_words.get(n) != t)
-    missed_answers = sorted(n for n, t in answers.items() if heard_answers.get(n) != t)
-    print(f"words recognised among the {len(words)}: {len(words) - len(missed_words)}/{len(words)}")
-    for n, t in sorted(words.items()):
-        if heard_words.get(n) != t:
-            print(f"  {n}: heard \"{heard_words.get(n, '')}\"")
-    print(f"answer sentences recognised among the {len(answers)}: "
-          f"{len(answers) - len(missed_answers)}/{len(answers)}")
-    for n in missed_answers:
-        print(f"  {n}: heard \"{heard_answers.get(n, '')}\"")
-    expected = sorted(w for w in args.expect_missed.split(",") if w)
-    if missed_words != expected:
-        print(f"missed words {missed_words}, expected {expected}")
+
+        def heard(rows, label):
+            return recognise({n: bank / f"{n}.ogg" for n in rows}, sorted(set(rows.values())),
+                             work, label)
+
+        missed = []
+        for kind in ("word", "sentence", "question", "answer"):
+            rows = group(kind)
+            heard_rows = heard(rows, kind)
+            missed_here = sorted(n for n, t in rows.items() if heard_rows.get(n) != t)
+            missed += missed_here
+            print(f"{kind} clips recognised among the {len(rows)}: "
+                  f"{len(rows) - len(missed_here)}/{len(rows)}")
+            for n in missed_here:
+                print(f"  {n}: heard \"{heard_rows.get(n, '')}\"")
+    expected = sorted(n for n in args.expect_missed.split(",") if n)
+    if sorted(missed) != expected:
+        print(f"missed {sorted(missed)}, expected {expected}")
         return 1
-    return 0 if not missed_answers else 1
+    return 0
 
 
 if __name__ == "__main__":
