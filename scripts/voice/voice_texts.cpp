@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/intro.h"
-#include "speech/utterances.h"
+#include "utterance_texts.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--jingle") == 0) {

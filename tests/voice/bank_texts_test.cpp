@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/utterances.h"
+#include "utterance_texts.h"
 #include "voice_bank.h"
 
 namespace wordpal {

@@ -7,7 +7,7 @@
 #include "file_io.h"
 #include "ogg_pages.h"
 #include "pic_error.h"
-#include "speech/utterances.h"
+#include "utterance_texts.h"
 #include "voice_bank.h"
 
 namespace pic {

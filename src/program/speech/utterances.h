@@ -1,35 +1,13 @@
 #pragma once
-// What the program can say aloud, each utterance by the name of its clip in
-// the voice bank. The texts are the program's own, from its tables: the bank
-// is made from them (scripts/voice) and checked against them.
-
-#include <cstdint>
-#include <string>
-#include <vector>
+// The program's one way to speak: it asks its PC's host to say an utterance
+// (utterance_texts.h names them) and never waits for it.
 
 #include "state/program.h"
+#include "utterance_texts.h"
 
 namespace wordpal {
 
-struct Utterance {
-  std::string name;  // the clip's name, e.g. "word-candle"
-  std::string text;  // as written on the screen
-};
-
-// Word w as written under its picture.
-Utterance word_utterance(int16_t w);
-// Activity 4's sentence, question, and answer sentence with the word in it.
-Utterance sentence_utterance(int16_t w);
-Utterance question_utterance(int16_t w);
-Utterance answer_utterance(int16_t w);
-// Menu entry 1 to 4, or the door (entry 5), spoken "Goodbye".
-Utterance menu_utterance(int16_t entry);
-
 // Asks the PC's host to say `u` now; the program never waits for it.
 inline void speak(Program& p, const Utterance& u) { p.pc.say(u.name, u.text); }
-
-// Every utterance the bank holds, in a fixed order: the menu, then per word
-// its word, sentence, question and answer.
-std::vector<Utterance> all_utterances();
 
 }  // namespace wordpal

@@ -1,9 +1,9 @@
-#include "speech/utterances.h"
+#include "utterance_texts.h"
 
 #include <cctype>
 
 #include "menu_layout.h"
-#include "vocab/vocabulary.h"
+#include "word_list.h"
 
 namespace wordpal {
 namespace {
