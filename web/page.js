@@ -38,6 +38,10 @@ var WordPalPage = (function () {
   const clockParam = params.get('clock');
   const machineParam = params.get('machine');
 
+  // A file of this page's own build: the worker answers from that build's
+  // copy, even when a worker of a newer build has taken over meanwhile.
+  const ofBuild = (name) => (BUILD ? `${name}?build=${BUILD}` : name);
+
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
   const canvas = $('screen');
@@ -164,7 +168,7 @@ var WordPalPage = (function () {
     canvas.height = title.height;
     context2d.drawImage(title, 0, 0);
   };
-  title.src = 'title.png';
+  title.src = ofBuild('title.png');
 
   // ---- keys, switches and buttons ----
   function modifiersOf(event) {
@@ -538,7 +542,7 @@ var WordPalPage = (function () {
 
   function loadVoiceBank() {
     if (!voiceBank) {
-      voiceBank = fetch('voice.pack')
+      voiceBank = fetch(ofBuild('voice.pack'))
         .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return r.arrayBuffer(); })
         .then(function (b) { const bank = parseVoiceBank(b); shown.voiceLoaded = true; return bank; })
         .catch(function (e) { voiceBank = null; throw e; });
@@ -753,7 +757,7 @@ var WordPalPage = (function () {
   function instantiateWasm(imports, receive) {
     // Asked of the server each time (a 304 costs little): an old or broken
     // copy in the browser's HTTP cache must not stay for good.
-    fetch('wordpal.wasm', { cache: 'no-cache' }).then(function (response) {
+    fetch(ofBuild('wordpal.wasm'), { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
       // A copy of the stream counts the bytes for the progress bar; the
       // original goes to the browser's own streaming compiler untouched.
@@ -789,42 +793,31 @@ var WordPalPage = (function () {
         shown.readyAt = performance.now();
         playButton.focus();
       }
-      offerTakeOver();
     },
   };
   const program = document.createElement('script');
-  program.src = 'wordpal.js';
+  program.src = ofBuild('wordpal.js');
   program.async = true;
   program.onerror = function () { loadFailed('wordpal.js did not load'); };
   document.body.appendChild(program);
 
-  // ---- the service worker: a new build takes over only once this page has
-  // every file it loads at its start, so no load mixes two builds ----
-  let registration = null;
-  function offerTakeOver() {
-    if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
-  }
-  // Registered once the page has loaded; its worker takes over only once
-  // the program is ready (offerTakeOver).
-  window.addEventListener('load', function () { registerWorker(); });
+  // ---- the service worker: it keeps the files of each build whole and
+  // starts each page load as the newest build it has (see sw.js) ----
+  // A returning visitor's page comes from its worker's cache, so the network
+  // is free: it looks for a new build at once, and the new build's download
+  // runs beside this page's start, ready for the next load. A first visit
+  // registers the worker only once the page has loaded, so that the worker's
+  // downloads never slow it.
+  let registered = false;
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) registerWorker();
+  else window.addEventListener('load', function () { registerWorker(); });
   function registerWorker() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
-    registration = true;  // asked once
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || registered) return;
+    registered = true;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
-      registration = r;
-      // A new build's worker may be installing already (the browser looks
-      // for one as it loads the page) or begin later.
-      const watch = function (worker) {
-        if (worker) worker.addEventListener('statechange', function () {
-          if (worker.state === 'installed') offerTakeOver();
-        });
-      };
-      watch(r.installing);
-      r.addEventListener('updatefound', function () { watch(r.installing); });
-      offerTakeOver();
-      // Look for a new build at every load, not only when the browser
-      // gets round to it.
-      const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
+      // Look for a new build at every load, not only when the browser gets
+      // round to it (a new worker found by the browser is installing already).
+      const looked = r.installing ? Promise.resolve() : r.update();
       looked.catch(function () {}).then(function () { shown.updateLooked = true; });
     }).catch(function () {});
   }
