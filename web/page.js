@@ -33,6 +33,7 @@ var WordPalPage = (function () {
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, capsLock: 8, numLock: 16 };
   const SCAN_STORE = 'wordpal-scan';
   const VOICE_STORE = 'wordpal-voice';
+  const FAILED_STORE = 'wordpal-load-failed';  // this tab's last load failed
 
   const params = new URLSearchParams(location.search);
   const clockParam = params.get('clock');
@@ -41,6 +42,11 @@ var WordPalPage = (function () {
   // A file of this page's own build: the worker answers from that build's
   // copy, even when a worker of a newer build has taken over meanwhile.
   const ofBuild = (name) => (BUILD ? `${name}?build=${BUILD}` : name);
+
+  // The program's code is asked for and compiled before anything else, beside
+  // all the page does at its start (index.html preloads it, wordpal.js runs
+  // meanwhile).
+  const programCode = compileProgram();
 
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
@@ -195,6 +201,12 @@ var WordPalPage = (function () {
   // The keys the program's key table knows, asked once before any run (the
   // program cannot be called into while it waits).
   let programKeys = new Set();
+  // Asked once, when the page is idle after Play is usable or at the first
+  // Play: the program's first calls cost the browser their compilation (tens
+  // of milliseconds), which Play's readiness need not wait for.
+  function askProgramKeys() {
+    if (programKeys.size === 0) programKeys = new Set(Module.ccall('wordpal_key_codes', 'string', [], []).split(' '));
+  }
   function keyUsed(code, modifiers) {
     const ctrlAlt = MODIFIER.ctrl | MODIFIER.alt;
     return programKeys.has(code) && (modifiers & ctrlAlt) !== ctrlAlt;
@@ -650,7 +662,9 @@ var WordPalPage = (function () {
   function checkCommandLine() {
     refusedText = '';
     const line = commandLine();
-    const good = Module.ccall('wordpal_check', 'number', ['array', 'number'], [line, line.length]) === 1;
+    // No arguments leave the parser nothing to refuse.
+    const good = line.length === 0 ||
+                 Module.ccall('wordpal_check', 'number', ['array', 'number'], [line, line.length]) === 1;
     if (good) {
       startNote.textContent = '';
     } else {
@@ -697,6 +711,7 @@ var WordPalPage = (function () {
   // ---- the run ----
   function start() {
     if (!ready || running || !checkCommandLine()) return;
+    askProgramKeys();
     if (!audio) openAudio();
     startPanel.hidden = true;
     endPanel.hidden = true;
@@ -737,6 +752,7 @@ var WordPalPage = (function () {
   function loadFailed(why) {
     if (shown.loadFailed) return;
     shown.loadFailed = String(why);
+    try { sessionStorage.setItem(FAILED_STORE, '1'); } catch (e) { /* private mode */ }
     console.error('WordPal could not load:', why);
     progress.hidden = true;
     startNote.textContent = 'WordPal could not load. Check the connection, then try again.';
@@ -754,10 +770,19 @@ var WordPalPage = (function () {
   }
 
   // The program's code, streamed and compiled as it comes, its progress shown.
-  function instantiateWasm(imports, receive) {
-    // Asked of the server each time (a 304 costs little): an old or broken
-    // copy in the browser's HTTP cache must not stay for good.
-    fetch(ofBuild('wordpal.wasm'), { cache: 'no-cache' }).then(function (response) {
+  function compileProgram() {
+    // Asked for by its build's name, the file is the one index.html preloads,
+    // which the browser's HTTP cache may answer. After a load that failed
+    // (an upload cut short, then mended under the same build) it is fetched
+    // past that cache, so that a broken copy never stays; without a build's
+    // name (a page not sealed) the server is asked each time.
+    let afterFailure = false;
+    try { afterFailure = sessionStorage.getItem(FAILED_STORE) === '1'; } catch (e) { /* private mode */ }
+    // (A request of its own then: the browser would hand it the preload's
+    // copy whatever it asks.)
+    const address = afterFailure ? `wordpal.wasm?build=${BUILD}&again` : ofBuild('wordpal.wasm');
+    const mode = afterFailure ? 'reload' : BUILD ? 'default' : 'no-cache';
+    const code = fetch(address, { cache: mode }).then(function (response) {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
       // A copy of the stream counts the bytes for the progress bar; the
       // original goes to the browser's own streaming compiler untouched.
@@ -775,9 +800,15 @@ var WordPalPage = (function () {
         };
         count();
       }
-      return WebAssembly.instantiateStreaming(response, imports);
-    }).then(function (result) {
-      receive(result.instance, result.module);
+      return WebAssembly.compileStreaming(response);
+    });
+    code.catch(loadFailed);
+    return code;
+  }
+
+  function instantiateWasm(imports, receive) {
+    programCode.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
     }).catch(loadFailed);
     return {};
   }
@@ -786,13 +817,15 @@ var WordPalPage = (function () {
     instantiateWasm: instantiateWasm,
     onAbort: loadFailed,
     onRuntimeInitialized: function () {
-      programKeys = new Set(Module.ccall('wordpal_key_codes', 'string', [], []).split(' '));
       progress.hidden = true;
       ready = true;
+      try { sessionStorage.removeItem(FAILED_STORE); } catch (e) { /* private mode */ }
+      if (pageLoaded) registerWorker();
       if (checkCommandLine()) {
         shown.readyAt = performance.now();
         playButton.focus();
       }
+      setTimeout(askProgramKeys, 50);
     },
   };
   const program = document.createElement('script');
@@ -806,11 +839,16 @@ var WordPalPage = (function () {
   // A returning visitor's page comes from its worker's cache, so the network
   // is free: it looks for a new build at once, and the new build's download
   // runs beside this page's start, ready for the next load. A first visit
-  // registers the worker only once the page has loaded, so that the worker's
-  // downloads never slow it.
+  // registers the worker only once the page has loaded and the program is
+  // ready (or could not load), so that the worker's downloads and checks never
+  // slow the first start.
   let registered = false;
+  let pageLoaded = false;
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) registerWorker();
-  else window.addEventListener('load', function () { registerWorker(); });
+  window.addEventListener('load', function () {
+    pageLoaded = true;
+    if (ready) registerWorker();
+  });
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || registered) return;
     registered = true;

@@ -23,7 +23,7 @@ done
 
 # The files index.html names, which it asks for with the build's name
 # (?build=), so that the worker answers with this build's copy.
-tagged='((href|src)="(page\.css|page\.js|wordpal\.js))'
+tagged='((href|src)="(page\.css|page\.js|wordpal\.js|wordpal\.wasm))'
 
 # A file's bytes with the build name left out, so that sealing again gives
 # the same name for the same files.
