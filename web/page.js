@@ -33,10 +33,20 @@ var WordPalPage = (function () {
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, capsLock: 8, numLock: 16 };
   const SCAN_STORE = 'wordpal-scan';
   const VOICE_STORE = 'wordpal-voice';
+  const FAILED_STORE = 'wordpal-load-failed';  // this tab's last load failed
 
   const params = new URLSearchParams(location.search);
   const clockParam = params.get('clock');
   const machineParam = params.get('machine');
+
+  // A file of this page's own build: the worker answers from that build's
+  // copy, even when a worker of a newer build has taken over meanwhile.
+  const ofBuild = (name) => (BUILD ? `${name}?build=${BUILD}` : name);
+
+  // The program's code is asked for and compiled before anything else, beside
+  // all the page does at its start (index.html preloads it, wordpal.js runs
+  // meanwhile).
+  const programCode = compileProgram();
 
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
@@ -164,7 +174,7 @@ var WordPalPage = (function () {
     canvas.height = title.height;
     context2d.drawImage(title, 0, 0);
   };
-  title.src = 'title.png';
+  title.src = ofBuild('title.png');
 
   // ---- keys, switches and buttons ----
   function modifiersOf(event) {
@@ -191,6 +201,12 @@ var WordPalPage = (function () {
   // The keys the program's key table knows, asked once before any run (the
   // program cannot be called into while it waits).
   let programKeys = new Set();
+  // Asked once, when the page is idle after Play is usable or at the first
+  // Play: the program's first calls cost the browser their compilation (tens
+  // of milliseconds), which Play's readiness need not wait for.
+  function askProgramKeys() {
+    if (programKeys.size === 0) programKeys = new Set(Module.ccall('wordpal_key_codes', 'string', [], []).split(' '));
+  }
   function keyUsed(code, modifiers) {
     const ctrlAlt = MODIFIER.ctrl | MODIFIER.alt;
     return programKeys.has(code) && (modifiers & ctrlAlt) !== ctrlAlt;
@@ -566,7 +582,7 @@ var WordPalPage = (function () {
 
   function loadVoiceBank() {
     if (!voiceBank) {
-      voiceBank = fetch('voice.pack')
+      voiceBank = fetch(ofBuild('voice.pack'))
         .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return r.arrayBuffer(); })
         .then(function (b) { const bank = parseVoiceBank(b); shown.voiceLoaded = true; return bank; })
         .catch(function (e) { voiceBank = null; throw e; });
@@ -674,7 +690,9 @@ var WordPalPage = (function () {
   function checkCommandLine() {
     refusedText = '';
     const line = commandLine();
-    const good = Module.ccall('wordpal_check', 'number', ['array', 'number'], [line, line.length]) === 1;
+    // No arguments leave the parser nothing to refuse.
+    const good = line.length === 0 ||
+                 Module.ccall('wordpal_check', 'number', ['array', 'number'], [line, line.length]) === 1;
     if (good) {
       startNote.textContent = '';
     } else {
@@ -721,6 +739,7 @@ var WordPalPage = (function () {
   // ---- the run ----
   function start() {
     if (!ready || running || !checkCommandLine()) return;
+    askProgramKeys();
     if (!audio) openAudio();
     startPanel.hidden = true;
     endPanel.hidden = true;
@@ -761,6 +780,7 @@ var WordPalPage = (function () {
   function loadFailed(why) {
     if (shown.loadFailed) return;
     shown.loadFailed = String(why);
+    try { sessionStorage.setItem(FAILED_STORE, '1'); } catch (e) { /* private mode */ }
     console.error('WordPal could not load:', why);
     progress.hidden = true;
     startNote.textContent = 'WordPal could not load. Check the connection, then try again.';
@@ -778,10 +798,19 @@ var WordPalPage = (function () {
   }
 
   // The program's code, streamed and compiled as it comes, its progress shown.
-  function instantiateWasm(imports, receive) {
-    // Asked of the server each time (a 304 costs little): an old or broken
-    // copy in the browser's HTTP cache must not stay for good.
-    fetch('wordpal.wasm', { cache: 'no-cache' }).then(function (response) {
+  function compileProgram() {
+    // Asked for by its build's name, the file is the one index.html preloads,
+    // which the browser's HTTP cache may answer. After a load that failed
+    // (an upload cut short, then mended under the same build) it is fetched
+    // past that cache, so that a broken copy never stays; without a build's
+    // name (a page not sealed) the server is asked each time.
+    let afterFailure = false;
+    try { afterFailure = sessionStorage.getItem(FAILED_STORE) === '1'; } catch (e) { /* private mode */ }
+    // (A request of its own then: the browser would hand it the preload's
+    // copy whatever it asks.)
+    const address = afterFailure ? `wordpal.wasm?build=${BUILD}&again` : ofBuild('wordpal.wasm');
+    const mode = afterFailure ? 'reload' : BUILD ? 'default' : 'no-cache';
+    const code = fetch(address, { cache: mode }).then(function (response) {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
       // A copy of the stream counts the bytes for the progress bar; the
       // original goes to the browser's own streaming compiler untouched.
@@ -799,9 +828,15 @@ var WordPalPage = (function () {
         };
         count();
       }
-      return WebAssembly.instantiateStreaming(response, imports);
-    }).then(function (result) {
-      receive(result.instance, result.module);
+      return WebAssembly.compileStreaming(response);
+    });
+    code.catch(loadFailed);
+    return code;
+  }
+
+  function instantiateWasm(imports, receive) {
+    programCode.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
     }).catch(loadFailed);
     return {};
   }
@@ -810,49 +845,45 @@ var WordPalPage = (function () {
     instantiateWasm: instantiateWasm,
     onAbort: loadFailed,
     onRuntimeInitialized: function () {
-      programKeys = new Set(Module.ccall('wordpal_key_codes', 'string', [], []).split(' '));
       progress.hidden = true;
       ready = true;
+      try { sessionStorage.removeItem(FAILED_STORE); } catch (e) { /* private mode */ }
+      if (pageLoaded) registerWorker();
       if (checkCommandLine()) {
         shown.readyAt = performance.now();
         playButton.focus();
       }
-      offerTakeOver();
+      setTimeout(askProgramKeys, 50);
     },
   };
   const program = document.createElement('script');
-  program.src = 'wordpal.js';
+  program.src = ofBuild('wordpal.js');
   program.async = true;
   program.onerror = function () { loadFailed('wordpal.js did not load'); };
   document.body.appendChild(program);
 
-  // ---- the service worker: a new build takes over only once this page has
-  // every file it loads at its start, so no load mixes two builds ----
-  let registration = null;
-  function offerTakeOver() {
-    if (registration && registration.waiting && ready) registration.waiting.postMessage('take-over');
-  }
-  // Registered once the page has loaded; its worker takes over only once
-  // the program is ready (offerTakeOver).
-  window.addEventListener('load', function () { registerWorker(); });
+  // ---- the service worker: it keeps the files of each build whole and
+  // starts each page load as the newest build it has (see sw.js) ----
+  // A returning visitor's page comes from its worker's cache, so the network
+  // is free: it looks for a new build at once, and the new build's download
+  // runs beside this page's start, ready for the next load. A first visit
+  // registers the worker only once the page has loaded and the program is
+  // ready (or could not load), so that the worker's downloads and checks never
+  // slow the first start.
+  let registered = false;
+  let pageLoaded = false;
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) registerWorker();
+  window.addEventListener('load', function () {
+    pageLoaded = true;
+    if (ready) registerWorker();
+  });
   function registerWorker() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext || registration) return;
-    registration = true;  // asked once
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || registered) return;
+    registered = true;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
-      registration = r;
-      // A new build's worker may be installing already (the browser looks
-      // for one as it loads the page) or begin later.
-      const watch = function (worker) {
-        if (worker) worker.addEventListener('statechange', function () {
-          if (worker.state === 'installed') offerTakeOver();
-        });
-      };
-      watch(r.installing);
-      r.addEventListener('updatefound', function () { watch(r.installing); });
-      offerTakeOver();
-      // Look for a new build at every load, not only when the browser
-      // gets round to it.
-      const looked = r.installing || r.waiting ? Promise.resolve() : r.update();
+      // Look for a new build at every load, not only when the browser gets
+      // round to it (a new worker found by the browser is installing already).
+      const looked = r.installing ? Promise.resolve() : r.update();
       looked.catch(function () {}).then(function () { shown.updateLooked = true; });
     }).catch(function () {});
   }

@@ -21,11 +21,15 @@ for f in $(ls | LC_ALL=C sort); do
   files+=("$f")
 done
 
+# The files index.html names, which it asks for with the build's name
+# (?build=), so that the worker answers with this build's copy.
+tagged='((href|src)="(page\.css|page\.js|wordpal\.js|wordpal\.wasm))'
+
 # A file's bytes with the build name left out, so that sealing again gives
 # the same name for the same files.
 unsealed() {
   case "$1" in
-    index.html) sed -E 's/(name="wordpal-build" content=")[^"]*"/\1"/' "$1" ;;
+    index.html) sed -E -e 's/(name="wordpal-build" content=")[^"]*"/\1"/' -e "s/$tagged"'\?build=[^"]*"/\1"/g' "$1" ;;
     page.js) sed -E "s/^(  const BUILD = ')[^']*'/\1'/" "$1" ;;
     *) cat "$1" ;;
   esac
@@ -33,7 +37,8 @@ unsealed() {
 build=$(for f in "${files[@]}" "${later[@]}"; do
           if [ -f "$f" ]; then printf '%s ' "$f"; unsealed "$f" | sha256sum; fi
         done | sha256sum | cut -c1-12)
-sed -i -E "s/(name=\"wordpal-build\" content=\")[^\"]*\"/\1$build\"/" index.html
+sed -i -E -e "s/(name=\"wordpal-build\" content=\")[^\"]*\"/\1$build\"/" \
+    -e "s/$tagged(\\?build=[^\"]*)?\"/\1?build=$build\"/g" index.html
 sed -i -E "s/^(  const BUILD = ')[^']*'/\1$build'/" page.js
 
 entries() {

@@ -2,10 +2,18 @@
 // starts with the network gone, and never a file of another build or half a
 // file: each one is fetched past the browser's HTTP cache (a static host may
 // send only Last-Modified, which lets the browser answer from an old copy)
-// and checked against this build's own SHA-256 before it is kept. An install
-// that gets a file that does not match fails, so the old worker and its cache
-// stay. The new worker waits until the page it finds has all its files and
-// tells it to take over; the next load is then wholly the new build.
+// and checked against its build's SHA-256 before it is kept. An install that
+// gets a file that does not match fails, and the builds kept before stay.
+//
+// A page names its build in every file it asks for (`?build=`), and the
+// worker answers from that build's cache, whichever build the worker itself
+// is: a page never gets files of two builds, even when the browser swaps
+// the worker in the middle of its load. A page load starts as the newest
+// build installed whole, so a new build runs from the first load after its
+// install; its worker becomes the active one when the browser next lets it
+// (no page of the site open, or a page load leaving none for a moment).
+// No worker forces its way in with skipWaiting: Chromium can stop the old
+// worker under a page load that arrives as it does, and that load hangs.
 'use strict';
 const BUILD = '@BUILD@';
 const CACHE = 'wordpal-' + BUILD;
@@ -15,59 +23,96 @@ const FILES = {@FILES@};
 // Files kept only once the page first asks for them (the voice bank).
 const LATER = {@LATER@};
 const HASHES = Object.assign({}, FILES, LATER);
+// A build's record in its own cache, written last once all its start files
+// are in it and whole: {build, hashes, at} (when), so that any worker can
+// check that build's files and tell the newest whole build.
+const RECORD = '.build';
+// A page load that finds a new build's worker installing waits this long at
+// most for it to finish, to start as the new build rather than the old one.
+const INSTALL_WAIT_MS = 2000;
+
+const cacheOf = (build) => 'wordpal-' + build;
 
 async function sha256(buffer) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// The file whole and of this build, from the server past the HTTP cache, or
-// an error that says which file was wrong.
-async function fetchChecked(name) {
+// This build's record, or a kept build's from its cache (null: not kept whole).
+async function recordOf(build) {
+  if (build === BUILD) return { build: BUILD, hashes: HASHES };
+  if (!(await caches.has(cacheOf(build)))) return null;
+  const hit = await (await caches.open(cacheOf(build))).match(RECORD);
+  return hit ? hit.json() : null;
+}
+
+// The file whole and of `record`'s build, from the server past the HTTP
+// cache, or an error that says which file was wrong.
+async function fetchChecked(name, record) {
   const response = await fetch(name === 'index.html' ? './' : name, { cache: 'reload' });
   if (!response.ok) throw new Error(`${name}: status ${response.status}`);
   const body = await response.arrayBuffer();
-  if ((await sha256(body)) !== HASHES[name]) throw new Error(`${name} is not the file of build ${BUILD}`);
+  if ((await sha256(body)) !== record.hashes[name]) throw new Error(`${name} is not the file of build ${record.build}`);
   return new Response(body, {
     headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' },
   });
 }
 
-async function cachedWhole(cache, name) {
+// The copy of `name` in `cache`, when it is whole.
+async function cachedWhole(cache, name, record) {
   const hit = await cache.match(name);
   if (!hit) return null;
   const body = await hit.clone().arrayBuffer();
-  return (await sha256(body)) === HASHES[name] ? hit : null;
+  return (await sha256(body)) === record.hashes[name] ? hit : null;
 }
 
 // One file into the cache: a copy already there and whole (an install tried
 // again) is kept, anything else fetched anew.
-async function keep(cache, name) {
-  if (await cachedWhole(cache, name)) return;
-  await cache.put(name, await fetchChecked(name));
+async function keep(cache, name, record) {
+  if (await cachedWhole(cache, name, record)) return;
+  await cache.put(name, await fetchChecked(name, record));
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    Promise.all(Object.keys(FILES).map((name) => keep(cache, name)))));
+  event.waitUntil((async () => {
+    const own = await recordOf(BUILD);
+    const cache = await caches.open(CACHE);
+    await Promise.all(Object.keys(FILES).map((name) => keep(cache, name, own)));
+    await cache.put(RECORD, new Response(JSON.stringify({ build: BUILD, hashes: HASHES, at: Date.now() }),
+                                         { headers: { 'Content-Type': 'application/json' } }));
+  })());
 });
 
-// The page says when it has every file it needs: only then may this build's
-// worker take over, so that no load is served from two builds.
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
-});
+// The builds kept whole, newest first: [{build, at}].
+async function wholeBuilds() {
+  const found = [];
+  for (const name of await caches.keys()) {
+    if (!name.startsWith('wordpal-')) continue;
+    const hit = await (await caches.open(name)).match(RECORD);
+    if (hit) {
+      const record = await hit.json();
+      if (cacheOf(record.build) === name) found.push({ build: record.build, at: record.at });
+    }
+  }
+  return found.sort((a, b) => b.at - a.at);
+}
 
+// This build's cache stays, and the newest other whole one: the build this
+// worker replaces, whose pages may still be open (or the next one's,
+// installed meanwhile). Older builds and installs that failed go.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    caches.keys()
-      .then((names) => Promise.all(names.filter((n) => n.startsWith('wordpal-') && n !== CACHE)
-                                        .map((n) => caches.delete(n))))
-      .then(() => self.clients.claim()));
+  event.waitUntil((async () => {
+    const other = (await wholeBuilds()).find((b) => b.build !== BUILD);
+    const keepNames = [CACHE, ...(other ? [cacheOf(other.build)] : [])];
+    const names = await caches.keys();
+    await Promise.all(names.filter((n) => n.startsWith('wordpal-') && !keepNames.includes(n))
+                           .map((n) => caches.delete(n)));
+    await self.clients.claim();
+  })());
 });
 
 // The name of a request within the site, or null for anything not of this
-// build ('' is the page itself; its URL parameters do not matter).
+// site ('' is the page itself; its URL parameters do not matter).
 function fileName(request) {
   const url = new URL(request.url);
   const scope = new URL(self.registration.scope);
@@ -76,20 +121,49 @@ function fileName(request) {
   return name in HASHES ? name : null;
 }
 
-// A file of this build from the cache when the copy there is whole; else
-// from the server, checked and kept; else (the server gives a file that is
-// not this build's, or none) whatever the network answers, for the page to
-// show what went wrong.
-async function answer(request, name) {
-  const cache = await caches.open(CACHE);
-  const hit = await cachedWhole(cache, name);
+// Resolves true once `worker` is past installing, false if it becomes
+// redundant first or `ms` passes.
+function installed(worker, ms) {
+  return new Promise((resolve) => {
+    let timer = 0;
+    const check = () => {
+      if (worker.state === 'installing') return;
+      clearTimeout(timer);
+      worker.removeEventListener('statechange', check);
+      resolve(worker.state !== 'redundant');
+    };
+    timer = setTimeout(() => { worker.removeEventListener('statechange', check); resolve(false); }, ms);
+    worker.addEventListener('statechange', check);
+    check();
+  });
+}
+
+// The build a page load starts as: the newest installed whole, after
+// waiting a little for an install under way.
+async function buildToLoad() {
+  const next = self.registration.installing;
+  if (next) await installed(next, INSTALL_WAIT_MS);
+  const [newest] = await wholeBuilds();
+  return newest ? newest.build : BUILD;
+}
+
+// A file of `build` from its cache when the copy there is whole; else from
+// the server, checked and kept; else, for this worker's own build (the
+// server gives a file of another build, or none), whatever the network
+// answers, for the page to show what went wrong; for a build not kept, a
+// refusal, so that the page's load fails rather than mixes.
+async function answer(request, name, build) {
+  const record = await recordOf(build);
+  if (!record) return new Response(`build ${build} is not kept here`, { status: 503 });
+  const cache = await caches.open(cacheOf(build));
+  const hit = await cachedWhole(cache, name, record);
   if (hit) return hit;
   try {
-    const fresh = await fetchChecked(name);
+    const fresh = await fetchChecked(name, record);
     await cache.put(name, fresh.clone());
     return fresh;
   } catch (e) {
-    return fetch(request);
+    return build === BUILD ? fetch(request) : new Response(`${name}: ${e.message}`, { status: 503 });
   }
 }
 
@@ -97,5 +171,8 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const name = fileName(event.request);
   if (name === null) return;
-  event.respondWith(answer(event.request, name));
+  const asked = new URL(event.request.url).searchParams.get('build') || BUILD;
+  event.respondWith(name === 'index.html' && event.request.mode === 'navigate'
+    ? buildToLoad().then((build) => answer(event.request, name, build))
+    : answer(event.request, name, asked));
 });

@@ -829,15 +829,21 @@ async function load(page, builds) {
   return { page: built.page, html: built.html, files: [...seen], failed };
 }
 
-// Until the worker has settled: it has looked for a new build, and no
-// install is going on, none waiting.
+// Until the worker has settled: it is active, it has looked for a new build,
+// and no install is under way. (A promise is truthy to waitForFunction,
+// which would not wait for an async predicate: hence the loop.)
 async function workerSettled(page) {
   await page.waitForFunction(() => window.wordpal.updateLooked, null, { timeout: 20000, polling: 100 })
     .catch(() => {});
-  await page.waitForFunction(async () => {
-    const r = await navigator.serviceWorker.getRegistration();
-    return r && r.active && !r.installing && !r.waiting;
-  }, null, { timeout: 60000, polling: 100 }).catch(() => {});
+  const until = Date.now() + 60000;
+  while (Date.now() < until) {
+    const settled = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return Boolean(r && r.active && !r.installing);
+    });
+    if (settled) return;
+    await page.waitForTimeout(100);
+  }
 }
 
 async function updateArrives(browser) {
@@ -857,26 +863,39 @@ async function updateArrives(browser) {
   const first = await load(page, [a, b]);
   if (first.page !== a.build) problems.push(`a reload before the deploy ran ${first.page}`);
   server.setRoot(b.dir);
+  // Each reload as soon as Play is usable: a child does not wait for the
+  // new build's download either.
   const loads = [];
-  for (let i = 0; i < 3; i++) {
-    loads.push(await load(page, [a, b]));
-    await workerSettled(page);
-  }
+  for (let i = 0; i < 3; i++) loads.push(await load(page, [a, b]));
   const builds = loads.map((l) => l.page);
-  // The aim is the first or second load; at this test's pace (a reload as
-  // soon as Play is usable) the page has taken three since the voice merge,
-  // and why is not yet known: three is what it is held to for now.
-  if (builds.indexOf(b.build) < 0 || builds.indexOf(b.build) > 2) problems.push(`loads ran ${builds.join(', ')}`);
+  if (builds.indexOf(b.build) < 0 || builds.indexOf(b.build) > 1) problems.push(`loads ran ${builds.join(', ')}`);
   if (builds.slice(builds.indexOf(b.build)).some((x) => x !== b.build)) problems.push(`went back: ${builds.join(', ')}`);
   loads.forEach((l, i) => {
     if (l.page !== l.html || l.files.length > 1 || (l.files.length === 1 && l.files[0] !== l.page)) {
       problems.push(`load ${i + 1} mixed: page.js ${l.page}, index.html ${l.html}, files of ${l.files.join(' and ')}`);
     }
   });
+  // Whichever worker answers, a file asked for with its build's name is that
+  // build's, and a build not kept is refused rather than answered with
+  // another's (a page whose worker changes under it still gets its own).
+  const asked = await page.evaluate(async (names) => {
+    const out = [];
+    for (const build of names) {
+      const r = await fetch(`page.css?build=${build}`);
+      out.push({ status: r.status, body: r.ok ? await r.text() : '' });
+    }
+    return out;
+  }, [a.build, b.build, 'nonesuch']);
+  [a, b].forEach((x, i) => {
+    if (asked[i].status !== 200 || asked[i].body !== fs.readFileSync(path.join(x.dir, 'page.css'), 'utf8')) {
+      problems.push(`page.css?build=${x.build}: status ${asked[i].status}, not that build's file`);
+    }
+  });
+  if (asked[2].status !== 503) problems.push(`a build not kept: status ${asked[2].status}`);
   await page.getByRole('button', { name: 'Play' }).click();
   await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('build B does not play'));
-  check(`through a server that sends only Last-Modified, build B arrives by the third load (on load ` +
-        `${builds.indexOf(b.build) + 1}) and no load mixes builds (${builds.join(', ')})`, problems.splice(0));
+  check(`through a server that sends only Last-Modified, build B arrives on the first or second load (on load ` +
+        `${builds.indexOf(b.build) + 1}) and no load mixes builds; a file asked for by its build is that build's (${builds.join(', ')})`, problems.splice(0));
 
   // A copy in the worker's cache that is not whole (as an older worker may
   // have kept) is fetched again on the next load, and the cache heals.
@@ -945,14 +964,10 @@ async function brokenDownloads(browser) {
   await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('the old build does not play'));
   server.setRoot(next.dir);
   const after = [];
-  for (let i = 0; i < 3; i++) {
-    after.push((await load(page, [whole, next])).page);
-    await workerSettled(page);
-  }
-  // Held to the third load, as the update above, until the extra load is understood.
-  if (after.indexOf(next.build) < 0 || after.indexOf(next.build) > 2) problems.push(`once whole, the loads ran ${after.join(', ')}`);
+  for (let i = 0; i < 3; i++) after.push((await load(page, [whole, next])).page);
+  if (after.indexOf(next.build) < 0 || after.indexOf(next.build) > 1) problems.push(`once whole, the loads ran ${after.join(', ')}`);
   check('a new deploy with a file cut short keeps the old build playing for a returning visitor; ' +
-        `once whole, it arrives by the third load (${after.join(', ')})`, problems);
+        `once whole, it arrives on the first or second load (${after.join(', ')})`, problems);
   await context.close();
   await server.stop();
 }
