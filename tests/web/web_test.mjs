@@ -34,7 +34,7 @@ import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { spawnSync } from 'node:child_process';
 import { serve } from './static_server.mjs';
-import { readPng } from './png.mjs';
+import { readPng } from '../../web/png.mjs';
 import { launchBrowser, launchWithProfile, CHROMIUM } from './browser.mjs';
 
 // CI wants the test run, never skipped.

@@ -1,6 +1,9 @@
-// Reads the 8-bit RGB / RGBA PNG files the headless host writes, as RGBA.
+// The plain PNG files the build and its tests handle: 8-bit RGB or RGBA,
+// not interlaced (what the headless host and the picture tool write).
 import zlib from 'node:zlib';
 
+// { width, height, rgba }: the pixels as RGBA (alpha 255 where the file has
+// none).
 export function readPng(bytes) {
   let offset = 8;
   let width = 0, height = 0, channels = 0;
@@ -44,7 +47,33 @@ export function readPng(bytes) {
   const rgba = Buffer.alloc(width * height * 4);
   for (let i = 0; i < width * height; i++) {
     for (let k = 0; k < 3; k++) rgba[i * 4 + k] = pixels[i * channels + k];
-    rgba[i * 4 + 3] = 255;
+    rgba[i * 4 + 3] = channels === 4 ? pixels[i * channels + 3] : 255;
   }
   return { width, height, rgba };
+}
+
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, 'ascii');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), data])) >>> 0, 0);
+  return Buffer.concat([head, data, crc]);
+}
+
+// An RGB PNG of width x height, pixel (x, y) being rgbAt(x, y) = [r, g, b].
+export function writeRgbPng(width, height, rgbAt) {
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const [r, g, b] = rgbAt(x, y);
+      raw.set([r, g, b], y * (width * 3 + 1) + 1 + x * 3);
+    }
+  }
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+                        chunk('IDAT', zlib.deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
