@@ -4,14 +4,16 @@
 // start-up jingles, one after another in one recording, must come out whole,
 // with no gap and no note out of place. Then the same with the voice on: each
 // jingle followed by the menu's first entry said, cut by a Space that says the
-// second. Each run must end cleanly and a voice be heard after each jingle;
-// whether the jingles came out whole (asserted with the voice off above), how much of each entry comes out sample for sample as the mixer
-// renders it, and the step at each cut, are printed: under this load a write
-// that replaces sound already sent can reach the server after the place it
-// was meant for (seen: up to 20 ms late), which then plays the old samples on
-// until it lands and jumps to the new ones: a start cut short, or a click at
-// a cut, in one or two runs of ten. Click-free cuts are asserted on a quiet
-// machine by voice_to_sound.sh.
+// second; each jingle must come out whole there too, each entry sample for
+// sample as the mixer renders it (no dropout, no start cut short), and the
+// cut with no sample step larger than the clips' own (no click). Under this
+// load a write that replaces sound already sent reaches the server late; the
+// output places its changes ahead by the round trips it times, so that none
+// lands after its place.
+//
+// Each run waits for the window to show the jingle's start and end rather
+// than for a fixed time: a machine loaded beyond the test's own load starts
+// the program late, and a fixed wait then cut the jingle short.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -74,6 +76,17 @@ std::size_t quiet_stretch(const std::vector<int16_t>& s, std::size_t from) {
   return s.size();
 }
 
+// Waits for the jingle as the window shows it: its first note, then its
+// end, with a glance only every so often in between (screenshots cost the
+// machine too). A note's tail is let out before the caller goes on.
+bool played_out(const Xvfb& server, Window window) {
+  if (!wait_for_jingle_start(server.display(), window, 30s)) return false;
+  std::this_thread::sleep_for(4500ms);
+  if (!wait_for_jingle_end(server.display(), window, 30s)) return false;
+  std::this_thread::sleep_for(300ms);
+  return true;
+}
+
 TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -103,7 +116,9 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
     std::this_thread::sleep_for(2500ms);
     for (int run = 0; run < 10; ++run) {
       Child wordpal({WORDPAL_EXE}, server.name(), pulse.env());
-      std::this_thread::sleep_for(6500ms);  // start-up and the 5.15 s jingle
+      const auto window = find_window(server.display(), 20s);
+      ASSERT_TRUE(window) << "run " << run;
+      ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
       wordpal.signal(SIGINT);
       ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
       std::ifstream err(wordpal.stderr_file());
@@ -223,7 +238,8 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       Child wordpal({WORDPAL_EXE, "--voice"}, server.name(), pulse.env());
       const auto window = find_window(server.display(), 20s);
       ASSERT_TRUE(window) << "run " << run;
-      std::this_thread::sleep_for(6500ms);     // the jingle; then the title waits for a key
+      ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
+      std::this_thread::sleep_for(700ms);      // the title, which waits for a key
       press(server.name(), *window, "space");  // the menu: its first entry said
       std::this_thread::sleep_for(700ms);
       press(server.name(), *window, "space");  // the second entry, cutting the first
@@ -254,10 +270,8 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
     const std::vector<int16_t> one(rec.begin() + onset,
                                    rec.begin() + std::min(rec.size(), onset + 6 * 48000));
     const auto faults = jingle_faults(one);
-    if (!faults.empty()) {
-      std::printf("%s: the jingle has %zu faults, the first: %s\n", where.c_str(), faults.size(),
-                  faults.front().c_str());
-    }
+    EXPECT_TRUE(faults.empty()) << where << ": the jingle has " << faults.size()
+                                << " faults, the first: " << (faults.empty() ? "" : faults.front());
     // The first entry: placed where its first sound is, heard as rendered
     // up to the cut.
     const std::size_t voice = first_loud(rec, onset + 5150 * 48 + 4800);
@@ -292,6 +306,9 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
         run, heard / 48.0, (double(quiet) - double(p1 + heard)) / 48.0,
         static_cast<long long>(late), static_cast<long long>(wrong), step, clip_step);
     figures += line;
+    EXPECT_GT(heard, 4800u) << where << ": the first entry departs from its samples early";
+    EXPECT_EQ(wrong, 0) << where << ": the second entry departs from its samples";
+    EXPECT_LE(step, clip_step) << where << ": a click at the cut";
     whole += faults.empty() && wrong == 0 && step <= clip_step && heard > 4800 ? 1 : 0;
     from = quiet_stretch(rec, voice + 48000);
   }
@@ -299,6 +316,7 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       "voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
       "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
       figures.c_str(), clicks, whole);
+  EXPECT_EQ(whole, 10);
   if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
 }
 

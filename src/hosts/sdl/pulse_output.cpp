@@ -22,8 +22,12 @@ constexpr pa_usec_t kBufferUs = 200'000;
 constexpr int64_t kDepthSamples = SoundOutput::kSampleRate * 400 / 1000;
 constexpr pa_usec_t kTopUpUs = 25'000;
 // How far ahead of what is heard a note is written: the time for the write
-// to reach the server and the server to take back what it had mixed.
-constexpr int64_t kLeadSamples = SoundOutput::kSampleRate * 8 / 1000;
+// to reach the server and the server to take back what it had mixed, on a
+// quiet machine. It grows by the slowest round trip to the server seen in
+// the last few seconds, up to a limit (a loaded machine delays the write).
+constexpr pa_usec_t kLeadUs = 8'000;
+constexpr pa_usec_t kMostLeadUs = 80'000;
+constexpr pa_usec_t kRoundTripMemoryUs = 4'000'000;
 // The caller comes back for its next note this long before the last one
 // ends, so that a late wake-up on a busy machine still joins the two.
 constexpr int64_t kReleaseSamples = SoundOutput::kSampleRate * 250 / 1000;
@@ -59,10 +63,10 @@ class Locked {
   pa_threaded_mainloop* loop_;
 };
 
-host_common::PlacementRules pulse_rules() {
+host_common::PlacementRules pulse_rules(int64_t lead) {
   host_common::PlacementRules rules;
   rules.timeline = host_common::Timeline::Rewritable;
-  rules.lead = kLeadSamples;
+  rules.lead = lead;
   rules.settle = kSettleSamples;
   rules.release = kReleaseSamples;
   return rules;
@@ -76,9 +80,15 @@ host_common::PlacementRules silent_rules() {
   return rules;
 }
 
+int64_t samples_of_us(pa_usec_t us) {
+  return static_cast<int64_t>(us) * SoundOutput::kSampleRate / 1'000'000;
+}
+
 }  // namespace
 
-PulseOutput::PulseOutput() : placement_(pulse_rules(), [this] { return now_locked(); }) {
+PulseOutput::PulseOutput()
+    : placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
+      write_lead_(kLeadUs, kMostLeadUs, kRoundTripMemoryUs) {
   const char* asked = std::getenv("PULSE_SERVER");
   server_ = asked && *asked ? asked : "(the default server)";
 }
@@ -196,9 +206,13 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     output.mixer_ = host_common::Mixer(kSampleRate);
     output.mixer_.set_levels(output.levels_);
     output.mixer_.restart_at(at);
+    // An utterance asked for while the stream opened starts with it.
+    if (const auto held = output.held_.take(at, kSampleRate)) {
+      output.mixer_.say(held->utterance, held->at);
+    }
     output.committed_mixer_ = output.mixer_;
     output.committed_ = at;
-    output.placement_.set_rules(pulse_rules());
+    output.placement_.set_rules(output.playing_rules());
     output.opened_ = true;
     // The stream opens corked and starts with its buffer full of silence:
     // one that starts empty runs dry at once, and the server then plays the
@@ -272,6 +286,7 @@ void PulseOutput::lose(const std::string& why) {
   last_heard_ = now_locked();
   last_heard_at_ = std::chrono::steady_clock::now();
   lost_ = true;
+  held_.drop();
   close_stream();
   placement_.set_rules(silent_rules());
   schedule_retry();
@@ -294,6 +309,9 @@ void PulseOutput::probe() {
       stream_,
       [](pa_stream*, int, void* self) {
         auto& output = *static_cast<PulseOutput*>(self);
+        const pa_usec_t now = pa_rtclock_now();
+        output.write_lead_.measured(static_cast<int64_t>(now),
+                                    static_cast<int64_t>(now - output.probe_since_));
         output.probe_since_ = 0;
         pa_threaded_mainloop_signal(output.loop_, 0);
       },
@@ -350,7 +368,7 @@ void PulseOutput::close_stream() {
   pa_stream_disconnect(stream_);
   pa_stream_unref(stream_);
   stream_ = nullptr;
-  opening_since_ = probe_since_ = 0;
+  opening_since_ = probe_since_ = change_made_ = 0;
   placement_.set_rules(silent_rules());
 }
 
@@ -377,11 +395,15 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   struct Waiting {
     pa_threaded_mainloop* loop;
     bool* answered;
-  } waiting{loop_, &answered};
+    host_common::WriteLead* lead;
+    pa_usec_t asked;
+  } waiting{loop_, &answered, &write_lead_, pa_rtclock_now()};
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
       [](pa_stream*, int, void* data) {
         auto& w = *static_cast<Waiting*>(data);
+        const pa_usec_t now = pa_rtclock_now();
+        w.lead->measured(static_cast<int64_t>(now), static_cast<int64_t>(now - w.asked));
         *w.answered = true;
         pa_threaded_mainloop_signal(w.loop, 0);
       },
@@ -449,6 +471,8 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
+  // A note cuts the voice where it starts, one still to come included.
+  held_.drop();
   if (lost_ || !stream_playing_by(deadline)) {
     // The note keeps its time, silently.
     const auto placed = placement_.place(samples);
@@ -459,12 +483,15 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
+  const pa_usec_t made = pa_rtclock_now();
+  placement_.set_rules(playing_rules());
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
   const auto placed = placement_.place(samples, 0, fresh);
   rewind_for(placed.start, last_end);
   mixer_.schedule_note(placed.start, placed.end, pitch_hz);
   write_after_event(written, placed.end - kGuardSamples);
+  time_change(made);
   return {placed.start, placed.end};
 }
 
@@ -473,24 +500,62 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
-  if (lost_ || !stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) return;
+  if (lost_) return;
+  if (!stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) {
+    // Still opening: said as soon as it plays, late rather than never.
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_CREATING) held_.hold(utterance, at);
+    return;
+  }
+  held_.drop();
   opened_ = false;
+  const pa_usec_t made = pa_rtclock_now();
   const int64_t written = mixer_.position();
   // Not before it can be heard, nor inside the last note, which would cut it.
-  at = std::max({at, now_locked() + kLeadSamples, committed_, placement_.last_end()});
-  rewind_for(at, placement_.last_end());
-  mixer_.say(utterance, at);
-  write_after_event(written, at);
+  const auto start = host_common::start_voice(
+      utterance, at, std::max({now_locked() + lead(), committed_, placement_.last_end()}),
+      kSampleRate);
+  rewind_for(start.at, placement_.last_end());
+  mixer_.say(start.utterance, start.at);
+  write_after_event(written, start.at);
+  time_change(made);
 }
 
 void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
+  held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  const pa_usec_t made = pa_rtclock_now();
   const int64_t written = mixer_.position();
-  at = std::max({at, now_locked() + kLeadSamples, committed_});
+  at = std::max({at, now_locked() + lead(), committed_});
   rewind_for(at, placement_.last_end());
   mixer_.cut_voice(at);
   write_after_event(written, at);
+  time_change(made);
+}
+
+int64_t PulseOutput::lead() const {
+  return samples_of_us(write_lead_.lead_us(static_cast<int64_t>(pa_rtclock_now())));
+}
+
+host_common::PlacementRules PulseOutput::playing_rules() const { return pulse_rules(lead()); }
+
+void PulseOutput::time_change(pa_usec_t made) {
+  // One at a time: the answer to the first tells as much about the line.
+  if (change_made_ != 0 || !stream_) return;
+  pa_operation* update = pa_stream_update_timing_info(
+      stream_,
+      [](pa_stream*, int, void* self) {
+        auto& output = *static_cast<PulseOutput*>(self);
+        if (output.change_made_ == 0) return;
+        const pa_usec_t now = pa_rtclock_now();
+        output.write_lead_.measured(static_cast<int64_t>(now),
+                                    static_cast<int64_t>(now - output.change_made_));
+        output.change_made_ = 0;
+      },
+      this);
+  if (!update) return;
+  pa_operation_unref(update);
+  change_made_ = made;
 }
 
 bool PulseOutput::voice_sounding() const {
@@ -513,6 +578,8 @@ int64_t PulseOutput::release_point(int64_t end) const {
 int PulseOutput::ms_until_idle() const {
   Locked lock(loop_);
   if (!stream_) return -1;
+  // An utterance waiting for the stream to open keeps it.
+  if (held_.holding()) return static_cast<int>(kIdleSamples * 1000 / kSampleRate);
   // After the last sound, the voice's included (which may start a little
   // ahead of what is heard).
   const int64_t idle_at = std::max(placement_.last_end(), mixer_.voice_quiet_from()) + kIdleSamples;

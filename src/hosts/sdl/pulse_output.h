@@ -28,6 +28,8 @@
 #include "mixer.h"
 #include "note_placement.h"
 #include "sound_output.h"
+#include "voice_start.h"
+#include "write_lead.h"
 
 namespace wordpal::sdl {
 
@@ -99,6 +101,13 @@ class PulseOutput final : public host_common::SoundOutput {
   // Asks the server where the stream is now and then; one that does not
   // answer for two seconds is taken for gone.
   void probe();
+  // How far ahead of what is heard a change is placed now, in samples.
+  int64_t lead() const;
+  // The placement rules of a playing stream, with the lead of the moment.
+  host_common::PlacementRules playing_rules() const;
+  // After a change made at `made` (pa_rtclock_now's time): asks where the
+  // stream is, answered once the change has landed, and times the answer.
+  void time_change(pa_usec_t made);
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -127,6 +136,11 @@ class PulseOutput final : public host_common::SoundOutput {
   mutable int64_t last_heard_ = 0;
   mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
   std::vector<int16_t> scratch_;
+  // Round trips to the server, timed, decide how far ahead changes go.
+  host_common::WriteLead write_lead_;
+  pa_usec_t change_made_ = 0;  // a change's round trip being timed (0: none)
+  // An utterance asked for while the stream was still opening.
+  host_common::HeldUtterance held_;
 };
 
 }  // namespace wordpal::sdl
