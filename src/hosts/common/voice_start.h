@@ -1,11 +1,15 @@
 #pragma once
 // Where an utterance starts on an output's timeline when the output cannot
 // sound it where it was asked for, and what waits while it cannot sound at
-// all. A recording begins with a little silence before its first sound; one
-// that starts later than asked skips that much of the silence (keeping the
-// few milliseconds its fade-in needs), so that its words come as soon as
-// they would have come had it started at once. Pure logic: the outputs give
-// the positions.
+// all. A recording begins with a little silence before its first sound
+// (up to 20 ms). One that cannot start where asked (asked for now, it can
+// start only a lead later) starts with that silence shortened to the few
+// milliseconds its fade-in needs, so that its words come as soon as the
+// output can sound them. One asked for ahead (following another) keeps its
+// silence, the pause between the two, and so does one that replaces an
+// utterance still sounding: the break between the old words fading out and
+// the new. Pure logic: the outputs give the
+// positions, in samples of the output's timeline.
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +30,11 @@ struct VoiceStart {
 };
 
 // An utterance asked for at `asked` that the output can sound no earlier
-// than `earliest` (samples of a timeline at `output_rate` per second).
+// than `earliest`, where the voice before it falls silent at `quiet_from`:
+// at the later of the first two, its silence shortened when that is
+// `earliest` and the voice is quiet there.
 VoiceStart start_voice(const Utterance& utterance, int64_t asked, int64_t earliest,
-                       int output_rate);
+                       int64_t quiet_from);
 
 // An utterance asked for while the output cannot sound yet (a stream opening
 // again after an idle close, slower than the caller may wait): kept until the
@@ -41,8 +47,9 @@ class HeldUtterance {
   void drop() { held_.reset(); }
   bool holding() const { return held_.has_value(); }
   // The held utterance as it starts once the output can sound from
-  // `earliest`, and nothing held after; nothing when none is held.
-  std::optional<VoiceStart> take(int64_t earliest, int output_rate);
+  // `earliest` (with nothing said before it), and nothing held after;
+  // nothing when none is held.
+  std::optional<VoiceStart> take(int64_t earliest);
 
  private:
   struct Held {

@@ -207,7 +207,7 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     output.mixer_.set_levels(output.levels_);
     output.mixer_.restart_at(at);
     // An utterance asked for while the stream opened starts with it.
-    if (const auto held = output.held_.take(at, kSampleRate)) {
+    if (const auto held = output.held_.take(at)) {
       output.mixer_.say(held->utterance, held->at);
     }
     output.committed_mixer_ = output.mixer_;
@@ -309,9 +309,7 @@ void PulseOutput::probe() {
       stream_,
       [](pa_stream*, int, void* self) {
         auto& output = *static_cast<PulseOutput*>(self);
-        const pa_usec_t now = pa_rtclock_now();
-        output.write_lead_.measured(static_cast<int64_t>(now),
-                                    static_cast<int64_t>(now - output.probe_since_));
+        output.landed(output.probe_from_);
         output.probe_since_ = 0;
         pa_threaded_mainloop_signal(output.loop_, 0);
       },
@@ -319,6 +317,7 @@ void PulseOutput::probe() {
   if (!update) return;
   pa_operation_unref(update);
   probe_since_ = last_probe_ = now;
+  probe_from_ = now_locked();
 }
 
 void PulseOutput::top_up() {
@@ -368,7 +367,8 @@ void PulseOutput::close_stream() {
   pa_stream_disconnect(stream_);
   pa_stream_unref(stream_);
   stream_ = nullptr;
-  opening_since_ = probe_since_ = change_made_ = 0;
+  opening_since_ = probe_since_ = 0;
+  timing_change_ = false;
   placement_.set_rules(silent_rules());
 }
 
@@ -395,15 +395,11 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   struct Waiting {
     pa_threaded_mainloop* loop;
     bool* answered;
-    host_common::WriteLead* lead;
-    pa_usec_t asked;
-  } waiting{loop_, &answered, &write_lead_, pa_rtclock_now()};
+  } waiting{loop_, &answered};
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
       [](pa_stream*, int, void* data) {
         auto& w = *static_cast<Waiting*>(data);
-        const pa_usec_t now = pa_rtclock_now();
-        w.lead->measured(static_cast<int64_t>(now), static_cast<int64_t>(now - w.asked));
         *w.answered = true;
         pa_threaded_mainloop_signal(w.loop, 0);
       },
@@ -483,7 +479,7 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
-  const pa_usec_t made = pa_rtclock_now();
+  const int64_t made = now_locked();
   placement_.set_rules(playing_rules());
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
@@ -508,12 +504,21 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   }
   held_.drop();
   opened_ = false;
-  const pa_usec_t made = pa_rtclock_now();
+  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
   // Not before it can be heard, nor inside the last note, which would cut it.
+  // Over silence, its first few milliseconds (the fade-in over what is left
+  // of its leading silence) may go where a late write would not reach: then
+  // they are lost, and they were silent.
+  int64_t earliest = made + lead();
+  const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
+  if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
+      earliest - fade_in) {
+    earliest -= fade_in;
+  }
   const auto start = host_common::start_voice(
-      utterance, at, std::max({now_locked() + lead(), committed_, placement_.last_end()}),
-      kSampleRate);
+      utterance, at, std::max({earliest, committed_, placement_.last_end()}),
+      mixer_.voice_quiet_from());
   rewind_for(start.at, placement_.last_end());
   mixer_.say(start.utterance, start.at);
   write_after_event(written, start.at);
@@ -524,7 +529,7 @@ void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
   held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  const pa_usec_t made = pa_rtclock_now();
+  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
   at = std::max({at, now_locked() + lead(), committed_});
   rewind_for(at, placement_.last_end());
@@ -539,23 +544,34 @@ int64_t PulseOutput::lead() const {
 
 host_common::PlacementRules PulseOutput::playing_rules() const { return pulse_rules(lead()); }
 
-void PulseOutput::time_change(pa_usec_t made) {
+void PulseOutput::time_change(int64_t made) {
   // One at a time: the answer to the first tells as much about the line.
-  if (change_made_ != 0 || !stream_) return;
+  if (timing_change_ || !stream_) return;
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
       [](pa_stream*, int, void* self) {
         auto& output = *static_cast<PulseOutput*>(self);
-        if (output.change_made_ == 0) return;
-        const pa_usec_t now = pa_rtclock_now();
-        output.write_lead_.measured(static_cast<int64_t>(now),
-                                    static_cast<int64_t>(now - output.change_made_));
-        output.change_made_ = 0;
+        if (!output.timing_change_) return;
+        output.timing_change_ = false;
+        output.landed(output.change_from_);
       },
       this);
   if (!update) return;
   pa_operation_unref(update);
-  change_made_ = made;
+  timing_change_ = true;
+  change_from_ = made;
+}
+
+void PulseOutput::landed(int64_t from) {
+  // The server answers in order: its report tells where it was playing
+  // when what was sent before the question reached it.
+  const pa_timing_info* info = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+  if (!info || info->read_index_corrupt || info->read_index < 0) return;
+  const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
+  const int64_t at_server =
+      base_ + samples_of_us(read > info->sink_usec ? read - info->sink_usec : 0);
+  const int64_t moved = std::max<int64_t>(0, at_server - from);
+  write_lead_.measured(static_cast<int64_t>(pa_rtclock_now()), moved * 1'000'000 / kSampleRate);
 }
 
 bool PulseOutput::voice_sounding() const {

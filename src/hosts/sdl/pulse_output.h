@@ -105,9 +105,11 @@ class PulseOutput final : public host_common::SoundOutput {
   int64_t lead() const;
   // The placement rules of a playing stream, with the lead of the moment.
   host_common::PlacementRules playing_rules() const;
-  // After a change made at `made` (pa_rtclock_now's time): asks where the
-  // stream is, answered once the change has landed, and times the answer.
-  void time_change(pa_usec_t made);
+  // After a change made when the timeline stood at `made`: asks the server
+  // where it plays, which it answers once the change has reached it, and
+  // keeps how far it had played on meanwhile (landed).
+  void time_change(int64_t made);
+  void landed(int64_t from);
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -136,9 +138,14 @@ class PulseOutput final : public host_common::SoundOutput {
   mutable int64_t last_heard_ = 0;
   mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
   std::vector<int16_t> scratch_;
-  // Round trips to the server, timed, decide how far ahead changes go.
+  // How far the server has played on by the time a change reaches it
+  // decides how far ahead changes go.
   host_common::WriteLead write_lead_;
-  pa_usec_t change_made_ = 0;  // a change's round trip being timed (0: none)
+  // A change's landing being timed, and where the timeline stood when it
+  // was made; the same for the probe.
+  bool timing_change_ = false;
+  int64_t change_from_ = 0;
+  int64_t probe_from_ = 0;
   // An utterance asked for while the stream was still opening.
   host_common::HeldUtterance held_;
 };

@@ -177,9 +177,10 @@ void SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
   wake_up();
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  // Not before what the device has taken; an utterance that starts late
-  // skips as much of its leading silence.
-  const auto start = host_common::start_voice(utterance, at, mixer_.position(), kSampleRate);
+  // Not before what the device has taken; one that starts late starts with
+  // its leading silence shortened.
+  const auto start =
+      host_common::start_voice(utterance, at, mixer_.position(), mixer_.voice_quiet_from());
   mixer_.say(start.utterance, start.at);
   SDL_UnlockAudioDevice(device_);
 }
