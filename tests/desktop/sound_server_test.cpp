@@ -26,6 +26,7 @@
 #include <iterator>
 #include <thread>
 
+#include "cga_colours.h"
 #include "desktop_session.h"
 #include "jingle_check.h"
 #include "mixer.h"
@@ -82,7 +83,12 @@ std::size_t quiet_stretch(const std::vector<int16_t>& s, std::size_t from) {
 bool played_out(const Xvfb& server, Window window) {
   if (!wait_for_jingle_start(server.display(), window, 30s)) return false;
   std::this_thread::sleep_for(4500ms);
-  if (!wait_for_jingle_end(server.display(), window, 30s)) return false;
+  // The logo's light grey background, below the logo, stays until the last
+  // note has played.
+  const auto logo_gone = [](const Image& image) {
+    return image.width > 0 && screen_pixel(image, 4, 196) != cga_colour(7);
+  };
+  if (!wait_until_shown(server.display(), window, logo_gone, 30s)) return false;
   std::this_thread::sleep_for(300ms);
   return true;
 }
@@ -239,7 +245,9 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       const auto window = find_window(server.display(), 20s);
       ASSERT_TRUE(window) << "run " << run;
       ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
-      std::this_thread::sleep_for(700ms);      // the title, which waits for a key
+      // The title, which waits for a key; the voice then comes after the 6 s
+      // of recording the jingle is checked over.
+      std::this_thread::sleep_for(1500ms);
       press(server.name(), *window, "space");  // the menu: its first entry said
       std::this_thread::sleep_for(700ms);
       press(server.name(), *window, "space");  // the second entry, cutting the first

@@ -6,6 +6,9 @@
 // Everything after the last note is provisional: the note's fade-out and the
 // silence behind it are rendered from a saved state of the mixer, and
 // rendered again from that state when the next note joins on.
+// A change (a note, an utterance, a cut) goes a lead ahead of what is heard:
+// 8 ms on a quiet machine, more while the server's own reports show that
+// changes reach it late (WriteLead), so that none lands after its place.
 //
 // The server's failures are this output's business, never the program's:
 // the timeline runs on the local clock whenever no stream plays (idle, not
