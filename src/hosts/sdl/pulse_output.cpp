@@ -23,13 +23,14 @@ constexpr int64_t kDepthSamples = SoundOutput::kSampleRate * 400 / 1000;
 constexpr pa_usec_t kTopUpUs = 25'000;
 // How far ahead of what is heard a note is written: the time for the write
 // to reach the server and the server to take back what it had mixed, on a
-// quiet machine. It grows by the slowest round trip to the server seen in
-// the last few seconds, up to a limit (a loaded machine delays the write).
+// quiet machine. On a loaded one it is twice the longest delay with which a
+// change reached the server in the last 20 seconds, up to a limit.
 constexpr pa_usec_t kLeadUs = 8'000;
 constexpr pa_usec_t kMostLeadUs = 80'000;
-constexpr pa_usec_t kRoundTripMemoryUs = 4'000'000;
+constexpr pa_usec_t kDelayMemoryUs = 20'000'000;
 // The caller comes back for its next note this long before the last one
-// ends, so that a late wake-up on a busy machine still joins the two.
+// ends, less the lead, so that a late wake-up on a busy machine still joins
+// the two (and a lead grown meanwhile takes nothing from that margin).
 constexpr int64_t kReleaseSamples = SoundOutput::kSampleRate * 250 / 1000;
 // More room for the first note in a stream, whose place rests on the first
 // reports of where the stream is.
@@ -63,12 +64,16 @@ class Locked {
   pa_threaded_mainloop* loop_;
 };
 
+int64_t samples_of_us(pa_usec_t us) {
+  return static_cast<int64_t>(us) * SoundOutput::kSampleRate / 1'000'000;
+}
+
 host_common::PlacementRules pulse_rules(int64_t lead) {
   host_common::PlacementRules rules;
   rules.timeline = host_common::Timeline::Rewritable;
   rules.lead = lead;
   rules.settle = kSettleSamples;
-  rules.release = kReleaseSamples;
+  rules.release = kReleaseSamples + samples_of_us(kMostLeadUs) - lead;
   return rules;
 }
 
@@ -80,15 +85,11 @@ host_common::PlacementRules silent_rules() {
   return rules;
 }
 
-int64_t samples_of_us(pa_usec_t us) {
-  return static_cast<int64_t>(us) * SoundOutput::kSampleRate / 1'000'000;
-}
-
 }  // namespace
 
 PulseOutput::PulseOutput()
     : placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
-      write_lead_(kLeadUs, kMostLeadUs, kRoundTripMemoryUs) {
+      write_lead_(kLeadUs, kMostLeadUs, kDelayMemoryUs) {
   const char* asked = std::getenv("PULSE_SERVER");
   server_ = asked && *asked ? asked : "(the default server)";
 }
@@ -531,7 +532,7 @@ void PulseOutput::cut_voice(int64_t at) {
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
   const int64_t made = now_locked();
   const int64_t written = mixer_.position();
-  at = std::max({at, now_locked() + lead(), committed_});
+  at = std::max({at, made + lead(), committed_});
   rewind_for(at, placement_.last_end());
   mixer_.cut_voice(at);
   write_after_event(written, at);
@@ -545,7 +546,7 @@ int64_t PulseOutput::lead() const {
 host_common::PlacementRules PulseOutput::playing_rules() const { return pulse_rules(lead()); }
 
 void PulseOutput::time_change(int64_t made) {
-  // One at a time: the answer to the first tells as much about the line.
+  // One at a time: while one is out, the next change waits on the same line.
   if (timing_change_ || !stream_) return;
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
