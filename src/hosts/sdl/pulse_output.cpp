@@ -392,17 +392,21 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   // long since heard, and cut short.
   pa_usec_t heard = 0;
   if (!opened_ && pa_stream_get_time(stream_, &heard) >= 0) return true;
+  // The answer also tells how late a write would land now: the stream's
+  // first note is written over what it has sent with no delay seen yet.
   bool answered = false;
   struct Waiting {
-    pa_threaded_mainloop* loop;
+    PulseOutput* output;
     bool* answered;
-  } waiting{loop_, &answered};
+    int64_t from;
+  } waiting{this, &answered, now_locked()};
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
       [](pa_stream*, int, void* data) {
         auto& w = *static_cast<Waiting*>(data);
         *w.answered = true;
-        pa_threaded_mainloop_signal(w.loop, 0);
+        w.output->landed(w.from);
+        pa_threaded_mainloop_signal(w.output->loop_, 0);
       },
       &waiting);
   if (!update) return true;
