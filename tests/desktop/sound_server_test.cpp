@@ -293,9 +293,13 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
            std::abs(rec[p1 + heard] - first[heard]) <= 2)
       ++heard;
     // The second: somewhere about the cut, from 50 ms on as rendered (no
-    // dropout) when the replacing write landed in time.
+    // dropout) when the replacing write landed in time. Where the load held
+    // the second Space back until the first entry had been said whole, it
+    // comes later, with no cut.
+    const std::size_t near_cut = p1 + heard + 4800;
     const std::size_t p2 = best_place(
-        rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50), p1 + heard + 4800);
+        rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
+        heard + 48 * 20 < first.size() ? near_cut : near_cut + 48 * 2500);
     const int64_t late = differing(rec, p2, second, 48 * host_common::Mixer::kVoiceFadeMs) -
                          differing(rec, p2, second, 48 * 50);
     const int64_t wrong = differing(rec, p2, second, 48 * 50);
