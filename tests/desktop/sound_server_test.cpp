@@ -297,9 +297,9 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
     // the second Space back until the first entry had been said whole, it
     // comes later, with no cut.
     const std::size_t near_cut = p1 + heard + 4800;
-    const std::size_t p2 = best_place(
-        rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
-        heard + 48 * 20 < first.size() ? near_cut : near_cut + 48 * 2500);
+    const std::size_t p2 =
+        best_place(rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
+                   heard + 48 * 20 < first.size() ? near_cut : near_cut + 48 * 2500);
     const int64_t late = differing(rec, p2, second, 48 * host_common::Mixer::kVoiceFadeMs) -
                          differing(rec, p2, second, 48 * 50);
     const int64_t wrong = differing(rec, p2, second, 48 * 50);

@@ -20,8 +20,10 @@ constexpr int kRate = 48000;
 // loud stretch.
 Utterance recording(int silent_ms, int loud_ms = 100) {
   auto samples = std::make_shared<std::vector<int16_t>>();
-  for (int i = 0; i < silent_ms * 16; ++i) samples->push_back(static_cast<int16_t>(i % 2 ? 90 : -90));
-  for (int i = 0; i < loud_ms * 16; ++i) samples->push_back(static_cast<int16_t>(i % 8 < 4 ? 9000 : -9000));
+  for (int i = 0; i < silent_ms * 16; ++i)
+    samples->push_back(static_cast<int16_t>(i % 2 ? 90 : -90));
+  for (int i = 0; i < loud_ms * 16; ++i)
+    samples->push_back(static_cast<int16_t>(i % 8 < 4 ? 9000 : -9000));
   return {samples, 16000};
 }
 
@@ -43,10 +45,9 @@ TEST(VoiceStart, ALateStartShortensLeadingSilenceToTheFadeIn) {
       {"no silence at all: whole", 0, 100, 130, 0, 130, 0},
   };
   for (const Row& row : rows) {
-    const auto start =
-        start_voice(recording(row.silent_ms), static_cast<int64_t>(row.asked_ms * 48),
-                    static_cast<int64_t>(row.earliest_ms * 48),
-                    static_cast<int64_t>(row.quiet_from_ms * 48));
+    const auto start = start_voice(
+        recording(row.silent_ms), static_cast<int64_t>(row.asked_ms * 48),
+        static_cast<int64_t>(row.earliest_ms * 48), static_cast<int64_t>(row.quiet_from_ms * 48));
     EXPECT_EQ(start.at, static_cast<int64_t>(row.start_ms * 48)) << row.what;
     EXPECT_EQ(start.utterance.from, row.from) << row.what;
   }

@@ -27,7 +27,10 @@ TEST(WriteLead, TwiceTheLongestRecentDelayAndBackToTheBase) {
       {"short delays: the base", {{100, 0.3}, {350, 3.6}, {600, 0.2}}, 700, 8},
       {"one long delay among short ones", {{100, 0.3}, {350, 21}, {600, 0.4}}, 700, 42},
       {"forgotten after 4 s", {{100, 0.3}, {350, 21}, {600, 0.4}}, 4400, 8},
-      {"the longer of two, then the other once it is forgotten", {{1000, 30}, {3000, 12}}, 3500, 60},
+      {"the longer of two, then the other once it is forgotten",
+       {{1000, 30}, {3000, 12}},
+       3500,
+       60},
       {"... and the other", {{1000, 30}, {3000, 12}}, 5500, 24},
       {"a server stopped for seconds: at most 80 ms", {{2000, 2000}}, 2500, 80},
   };

@@ -55,9 +55,9 @@ class RecordedVoice {
     std::shared_ptr<const std::vector<int16_t>> samples;
     std::size_t from;  // the recorded sample it starts at
     double step;       // recorded samples per output sample
-    int64_t start;   // on the timeline
-    int64_t end;     // where the recording runs out
-    int64_t cut_at;  // where its fade-out begins
+    int64_t start;     // on the timeline
+    int64_t end;       // where the recording runs out
+    int64_t cut_at;    // where its fade-out begins
   };
   float sample_of(const Clip& clip, int64_t position) const;
   // Where the clip has run out or faded away.
