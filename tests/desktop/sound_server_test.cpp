@@ -4,14 +4,16 @@
 // start-up jingles, one after another in one recording, must come out whole,
 // with no gap and no note out of place. Then the same with the voice on: each
 // jingle followed by the menu's first entry said, cut by a Space that says the
-// second. Each run must end cleanly and a voice be heard after each jingle;
-// whether the jingles came out whole (asserted with the voice off above), how much of each entry comes out sample for sample as the mixer
-// renders it, and the step at each cut, are printed: under this load a write
-// that replaces sound already sent can reach the server after the place it
-// was meant for (seen: up to 20 ms late), which then plays the old samples on
-// until it lands and jumps to the new ones: a start cut short, or a click at
-// a cut, in one or two runs of ten. Click-free cuts are asserted on a quiet
-// machine by voice_to_sound.sh.
+// second; each jingle must come out whole there too, each entry sample for
+// sample as the mixer renders it (no dropout, no start cut short), and the
+// cut with no sample step larger than the clips' own (no click). Under this
+// load a write that replaces sound already sent reaches the server late; the
+// output places its changes ahead by the round trips it times, so that none
+// lands after its place.
+//
+// Each run waits for the window to show the jingle's start and end rather
+// than for a fixed time: a machine loaded beyond the test's own load starts
+// the program late, and a fixed wait then cut the jingle short.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <iterator>
 #include <thread>
 
+#include "cga_colours.h"
 #include "desktop_session.h"
 #include "jingle_check.h"
 #include "mixer.h"
@@ -74,6 +77,22 @@ std::size_t quiet_stretch(const std::vector<int16_t>& s, std::size_t from) {
   return s.size();
 }
 
+// Waits for the jingle as the window shows it: its first note, then its
+// end, with a glance only every so often in between (screenshots cost the
+// machine too). A note's tail is let out before the caller goes on.
+bool played_out(const Xvfb& server, Window window) {
+  if (!wait_for_jingle_start(server.display(), window, 30s)) return false;
+  std::this_thread::sleep_for(4500ms);
+  // The logo's light grey background, below the logo, stays until the last
+  // note has played.
+  const auto logo_gone = [](const Image& image) {
+    return image.width > 0 && screen_pixel(image, 4, 196) != cga_colour(7);
+  };
+  if (!wait_until_shown(server.display(), window, logo_gone, 30s)) return false;
+  std::this_thread::sleep_for(300ms);
+  return true;
+}
+
 TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -103,7 +122,9 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
     std::this_thread::sleep_for(2500ms);
     for (int run = 0; run < 10; ++run) {
       Child wordpal({WORDPAL_EXE}, server.name(), pulse.env());
-      std::this_thread::sleep_for(6500ms);  // start-up and the 5.15 s jingle
+      const auto window = find_window(server.display(), 20s);
+      ASSERT_TRUE(window) << "run " << run;
+      ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
       wordpal.signal(SIGINT);
       ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
       std::ifstream err(wordpal.stderr_file());
@@ -223,7 +244,10 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       Child wordpal({WORDPAL_EXE, "--voice"}, server.name(), pulse.env());
       const auto window = find_window(server.display(), 20s);
       ASSERT_TRUE(window) << "run " << run;
-      std::this_thread::sleep_for(6500ms);     // the jingle; then the title waits for a key
+      ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
+      // The title, which waits for a key; the voice then comes after the 6 s
+      // of recording the jingle is checked over.
+      std::this_thread::sleep_for(1500ms);
       press(server.name(), *window, "space");  // the menu: its first entry said
       std::this_thread::sleep_for(700ms);
       press(server.name(), *window, "space");  // the second entry, cutting the first
@@ -254,10 +278,8 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
     const std::vector<int16_t> one(rec.begin() + onset,
                                    rec.begin() + std::min(rec.size(), onset + 6 * 48000));
     const auto faults = jingle_faults(one);
-    if (!faults.empty()) {
-      std::printf("%s: the jingle has %zu faults, the first: %s\n", where.c_str(), faults.size(),
-                  faults.front().c_str());
-    }
+    EXPECT_TRUE(faults.empty()) << where << ": the jingle has " << faults.size()
+                                << " faults, the first: " << (faults.empty() ? "" : faults.front());
     // The first entry: placed where its first sound is, heard as rendered
     // up to the cut.
     const std::size_t voice = first_loud(rec, onset + 5150 * 48 + 4800);
@@ -271,9 +293,13 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
            std::abs(rec[p1 + heard] - first[heard]) <= 2)
       ++heard;
     // The second: somewhere about the cut, from 50 ms on as rendered (no
-    // dropout) when the replacing write landed in time.
-    const std::size_t p2 = best_place(
-        rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50), p1 + heard + 4800);
+    // dropout) when the replacing write landed in time. Where the load held
+    // the second Space back until the first entry had been said whole, it
+    // comes later, with no cut.
+    const std::size_t near_cut = p1 + heard + 4800;
+    const std::size_t p2 =
+        best_place(rec, second, p1 + heard - std::min<std::size_t>(p1 + heard, 48 * 50),
+                   heard + 48 * 20 < first.size() ? near_cut : near_cut + 48 * 2500);
     const int64_t late = differing(rec, p2, second, 48 * host_common::Mixer::kVoiceFadeMs) -
                          differing(rec, p2, second, 48 * 50);
     const int64_t wrong = differing(rec, p2, second, 48 * 50);
@@ -292,6 +318,9 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
         run, heard / 48.0, (double(quiet) - double(p1 + heard)) / 48.0,
         static_cast<long long>(late), static_cast<long long>(wrong), step, clip_step);
     figures += line;
+    EXPECT_GT(heard, 4800u) << where << ": the first entry departs from its samples early";
+    EXPECT_EQ(wrong, 0) << where << ": the second entry departs from its samples";
+    EXPECT_LE(step, clip_step) << where << ": a click at the cut";
     whole += faults.empty() && wrong == 0 && step <= clip_step && heard > 4800 ? 1 : 0;
     from = quiet_stretch(rec, voice + 48000);
   }
@@ -299,6 +328,7 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       "voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
       "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
       figures.c_str(), clicks, whole);
+  EXPECT_EQ(whole, 10);
   if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
 }
 

@@ -4,8 +4,9 @@
 # off by two clicks heard at known moments):
 #   - Space at the menu to the first sample of the entry's name, with the
 #     sound output open (the last utterance cut 1.2 s before; the output
-#     closes 2 s after the last sound). The clips themselves begin with about
-#     12 ms below the threshold, which this figure includes;
+#     closes 2 s after the last sound). The clips begin with about 12 ms
+#     below the threshold; the output shortens that to the 5 ms of its
+#     fade-in when the name starts over silence, and this figure includes it;
 #   - Space during an utterance (the next entry's name) to the first falling
 #     silent for 3 ms, and Alt-V during one to silence, each with the largest
 #     sample step there beside the voice's largest in the recording.

@@ -14,7 +14,11 @@ constexpr int64_t kPerMs = 48;  // samples per millisecond at 48 kHz
 int64_t ms(double m) { return static_cast<int64_t>(m * kPerMs); }
 
 // The desktop's outputs as they set their rules (pulse_output.cpp,
-// sdl_audio_output.cpp with 512-sample buffers, silent_output.cpp).
+// sdl_audio_output.cpp with 512-sample buffers, silent_output.cpp). The
+// PulseAudio output's lead is 8 ms on a quiet machine and grows under load;
+// its release then adds the room the lead may still grow by (up to 80 ms),
+// which moves every release point of these rows 72 ms earlier and nothing
+// else: the rows keep the 250 ms margin itself.
 PlacementRules pulse() { return {Timeline::Rewritable, ms(8), ms(10), ms(250), 0}; }
 PlacementRules sdl() { return {Timeline::Queued, 0, 0, 2 * 512, 0}; }
 PlacementRules silent() { return {Timeline::Silent, 0, 0, 0, ms(50)}; }

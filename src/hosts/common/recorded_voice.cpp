@@ -22,14 +22,16 @@ void RecordedVoice::cut(int64_t position) {
 void RecordedVoice::start(const Utterance& utterance, int64_t position) {
   position = std::max(position, position_);
   cut(position);
-  if (!utterance.samples || utterance.samples->empty() || utterance.rate <= 0) return;
+  if (!utterance.samples || utterance.from >= utterance.samples->size() || utterance.rate <= 0)
+    return;
   Clip clip;
   clip.samples = utterance.samples;
+  clip.from = utterance.from;
   clip.step = static_cast<double>(utterance.rate) / output_rate_;
   clip.start = position;
   // The last output sample that still falls inside the recording.
-  clip.end =
-      position + static_cast<int64_t>(std::ceil((utterance.samples->size() - 1) / clip.step)) + 1;
+  const auto left = static_cast<double>(utterance.samples->size() - utterance.from - 1);
+  clip.end = position + static_cast<int64_t>(std::ceil(left / clip.step)) + 1;
   clip.cut_at = INT64_MAX;
   quiet_from_ = std::max(quiet_from_, clip.end);
   clips_.push_back(std::move(clip));
@@ -50,9 +52,9 @@ float RecordedVoice::sample_of(const Clip& clip, int64_t position) const {
   const int64_t since = position - clip.start;
   // Linear interpolation between the two recorded samples around it.
   const double at = static_cast<double>(since) * clip.step;
-  const auto i = static_cast<std::size_t>(at);
+  const auto i = clip.from + static_cast<std::size_t>(at);
   const auto& s = *clip.samples;
-  const double frac = at - static_cast<double>(i);
+  const double frac = at - std::floor(at);
   const double next = i + 1 < s.size() ? s[i + 1] : 0.0;
   double value = i < s.size() ? s[i] * (1.0 - frac) + next * frac : 0.0;
   // Fades in over its first samples, out over its last and after a cut: no

@@ -13,10 +13,13 @@
 
 namespace wordpal::host_common {
 
-// A recording to speak: mono signed 16-bit samples at `rate` per second.
+// A recording to speak: mono signed 16-bit samples at `rate` per second,
+// spoken from the sample `from` on (an utterance that starts late skips some
+// of its own leading silence).
 struct Utterance {
   std::shared_ptr<const std::vector<int16_t>> samples;
   int rate = 0;
+  std::size_t from = 0;
 };
 
 class RecordedVoice {
@@ -50,10 +53,11 @@ class RecordedVoice {
  private:
   struct Clip {
     std::shared_ptr<const std::vector<int16_t>> samples;
-    double step;     // recorded samples per output sample
-    int64_t start;   // on the timeline
-    int64_t end;     // where the recording runs out
-    int64_t cut_at;  // where its fade-out begins
+    std::size_t from;  // the recorded sample it starts at
+    double step;       // recorded samples per output sample
+    int64_t start;     // on the timeline
+    int64_t end;       // where the recording runs out
+    int64_t cut_at;    // where its fade-out begins
   };
   float sample_of(const Clip& clip, int64_t position) const;
   // Where the clip has run out or faded away.

@@ -22,10 +22,15 @@ constexpr pa_usec_t kBufferUs = 200'000;
 constexpr int64_t kDepthSamples = SoundOutput::kSampleRate * 400 / 1000;
 constexpr pa_usec_t kTopUpUs = 25'000;
 // How far ahead of what is heard a note is written: the time for the write
-// to reach the server and the server to take back what it had mixed.
-constexpr int64_t kLeadSamples = SoundOutput::kSampleRate * 8 / 1000;
+// to reach the server and the server to take back what it had mixed, on a
+// quiet machine. On a loaded one it is twice the longest delay with which a
+// change reached the server in the last 20 seconds, up to a limit.
+constexpr pa_usec_t kLeadUs = 8'000;
+constexpr pa_usec_t kMostLeadUs = 80'000;
+constexpr pa_usec_t kDelayMemoryUs = 20'000'000;
 // The caller comes back for its next note this long before the last one
-// ends, so that a late wake-up on a busy machine still joins the two.
+// ends, less the lead, so that a late wake-up on a busy machine still joins
+// the two (and a lead grown meanwhile takes nothing from that margin).
 constexpr int64_t kReleaseSamples = SoundOutput::kSampleRate * 250 / 1000;
 // More room for the first note in a stream, whose place rests on the first
 // reports of where the stream is.
@@ -59,12 +64,16 @@ class Locked {
   pa_threaded_mainloop* loop_;
 };
 
-host_common::PlacementRules pulse_rules() {
+int64_t samples_of_us(pa_usec_t us) {
+  return static_cast<int64_t>(us) * SoundOutput::kSampleRate / 1'000'000;
+}
+
+host_common::PlacementRules pulse_rules(int64_t lead) {
   host_common::PlacementRules rules;
   rules.timeline = host_common::Timeline::Rewritable;
-  rules.lead = kLeadSamples;
+  rules.lead = lead;
   rules.settle = kSettleSamples;
-  rules.release = kReleaseSamples;
+  rules.release = kReleaseSamples + samples_of_us(kMostLeadUs) - lead;
   return rules;
 }
 
@@ -78,7 +87,9 @@ host_common::PlacementRules silent_rules() {
 
 }  // namespace
 
-PulseOutput::PulseOutput() : placement_(pulse_rules(), [this] { return now_locked(); }) {
+PulseOutput::PulseOutput()
+    : placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
+      write_lead_(kLeadUs, kMostLeadUs, kDelayMemoryUs) {
   const char* asked = std::getenv("PULSE_SERVER");
   server_ = asked && *asked ? asked : "(the default server)";
 }
@@ -196,9 +207,13 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     output.mixer_ = host_common::Mixer(kSampleRate);
     output.mixer_.set_levels(output.levels_);
     output.mixer_.restart_at(at);
+    // An utterance asked for while the stream opened starts with it.
+    if (const auto held = output.held_.take(at)) {
+      output.mixer_.say(held->utterance, held->at);
+    }
     output.committed_mixer_ = output.mixer_;
     output.committed_ = at;
-    output.placement_.set_rules(pulse_rules());
+    output.placement_.set_rules(output.playing_rules());
     output.opened_ = true;
     // The stream opens corked and starts with its buffer full of silence:
     // one that starts empty runs dry at once, and the server then plays the
@@ -272,6 +287,7 @@ void PulseOutput::lose(const std::string& why) {
   last_heard_ = now_locked();
   last_heard_at_ = std::chrono::steady_clock::now();
   lost_ = true;
+  held_.drop();
   close_stream();
   placement_.set_rules(silent_rules());
   schedule_retry();
@@ -294,6 +310,7 @@ void PulseOutput::probe() {
       stream_,
       [](pa_stream*, int, void* self) {
         auto& output = *static_cast<PulseOutput*>(self);
+        output.landed(output.probe_from_);
         output.probe_since_ = 0;
         pa_threaded_mainloop_signal(output.loop_, 0);
       },
@@ -301,6 +318,7 @@ void PulseOutput::probe() {
   if (!update) return;
   pa_operation_unref(update);
   probe_since_ = last_probe_ = now;
+  probe_from_ = now_locked();
 }
 
 void PulseOutput::top_up() {
@@ -351,6 +369,7 @@ void PulseOutput::close_stream() {
   pa_stream_unref(stream_);
   stream_ = nullptr;
   opening_since_ = probe_since_ = 0;
+  timing_change_ = false;
   placement_.set_rules(silent_rules());
 }
 
@@ -373,17 +392,21 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   // long since heard, and cut short.
   pa_usec_t heard = 0;
   if (!opened_ && pa_stream_get_time(stream_, &heard) >= 0) return true;
+  // The answer also tells how late a write would land now: the stream's
+  // first note is written over what it has sent with no delay seen yet.
   bool answered = false;
   struct Waiting {
-    pa_threaded_mainloop* loop;
+    PulseOutput* output;
     bool* answered;
-  } waiting{loop_, &answered};
+    int64_t from;
+  } waiting{this, &answered, now_locked()};
   pa_operation* update = pa_stream_update_timing_info(
       stream_,
       [](pa_stream*, int, void* data) {
         auto& w = *static_cast<Waiting*>(data);
         *w.answered = true;
-        pa_threaded_mainloop_signal(w.loop, 0);
+        w.output->landed(w.from);
+        pa_threaded_mainloop_signal(w.output->loop_, 0);
       },
       &waiting);
   if (!update) return true;
@@ -449,6 +472,8 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
+  // A note cuts the voice where it starts, one still to come included.
+  held_.drop();
   if (lost_ || !stream_playing_by(deadline)) {
     // The note keeps its time, silently.
     const auto placed = placement_.place(samples);
@@ -459,12 +484,15 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
+  const int64_t made = now_locked();
+  placement_.set_rules(playing_rules());
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
   const auto placed = placement_.place(samples, 0, fresh);
   rewind_for(placed.start, last_end);
   mixer_.schedule_note(placed.start, placed.end, pitch_hz);
   write_after_event(written, placed.end - kGuardSamples);
+  time_change(made);
   return {placed.start, placed.end};
 }
 
@@ -473,24 +501,82 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
-  if (lost_ || !stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) return;
+  if (lost_) return;
+  if (!stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) {
+    // Still opening: said as soon as it plays, late rather than never.
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_CREATING) held_.hold(utterance, at);
+    return;
+  }
+  held_.drop();
   opened_ = false;
+  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
   // Not before it can be heard, nor inside the last note, which would cut it.
-  at = std::max({at, now_locked() + kLeadSamples, committed_, placement_.last_end()});
-  rewind_for(at, placement_.last_end());
-  mixer_.say(utterance, at);
-  write_after_event(written, at);
+  // Over silence, its first few milliseconds (the fade-in over what is left
+  // of its leading silence) may go where a late write would not reach: then
+  // they are lost, and they were silent.
+  int64_t earliest = made + lead();
+  const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
+  if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
+      earliest - fade_in) {
+    earliest -= fade_in;
+  }
+  const auto start = host_common::start_voice(
+      utterance, at, std::max({earliest, committed_, placement_.last_end()}),
+      mixer_.voice_quiet_from());
+  rewind_for(start.at, placement_.last_end());
+  mixer_.say(start.utterance, start.at);
+  write_after_event(written, start.at);
+  time_change(made);
 }
 
 void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
+  held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
-  at = std::max({at, now_locked() + kLeadSamples, committed_});
+  at = std::max({at, made + lead(), committed_});
   rewind_for(at, placement_.last_end());
   mixer_.cut_voice(at);
   write_after_event(written, at);
+  time_change(made);
+}
+
+int64_t PulseOutput::lead() const {
+  return samples_of_us(write_lead_.lead_us(static_cast<int64_t>(pa_rtclock_now())));
+}
+
+host_common::PlacementRules PulseOutput::playing_rules() const { return pulse_rules(lead()); }
+
+void PulseOutput::time_change(int64_t made) {
+  // One at a time: while one is out, the next change waits on the same line.
+  if (timing_change_ || !stream_) return;
+  pa_operation* update = pa_stream_update_timing_info(
+      stream_,
+      [](pa_stream*, int, void* self) {
+        auto& output = *static_cast<PulseOutput*>(self);
+        if (!output.timing_change_) return;
+        output.timing_change_ = false;
+        output.landed(output.change_from_);
+      },
+      this);
+  if (!update) return;
+  pa_operation_unref(update);
+  timing_change_ = true;
+  change_from_ = made;
+}
+
+void PulseOutput::landed(int64_t from) {
+  // The server answers in order: its report tells where it was playing
+  // when what was sent before the question reached it.
+  const pa_timing_info* info = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+  if (!info || info->read_index_corrupt || info->read_index < 0) return;
+  const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
+  const int64_t at_server =
+      base_ + samples_of_us(read > info->sink_usec ? read - info->sink_usec : 0);
+  const int64_t moved = std::max<int64_t>(0, at_server - from);
+  write_lead_.measured(static_cast<int64_t>(pa_rtclock_now()), moved * 1'000'000 / kSampleRate);
 }
 
 bool PulseOutput::voice_sounding() const {
@@ -513,6 +599,8 @@ int64_t PulseOutput::release_point(int64_t end) const {
 int PulseOutput::ms_until_idle() const {
   Locked lock(loop_);
   if (!stream_) return -1;
+  // An utterance waiting for the stream to open keeps it.
+  if (held_.holding()) return static_cast<int>(kIdleSamples * 1000 / kSampleRate);
   // After the last sound, the voice's included (which may start a little
   // ahead of what is heard).
   const int64_t idle_at = std::max(placement_.last_end(), mixer_.voice_quiet_from()) + kIdleSamples;

@@ -6,6 +6,9 @@
 // Everything after the last note is provisional: the note's fade-out and the
 // silence behind it are rendered from a saved state of the mixer, and
 // rendered again from that state when the next note joins on.
+// A change (a note, an utterance, a cut) goes a lead ahead of what is heard:
+// 8 ms on a quiet machine, more while the server's own reports show that
+// changes reach it late (WriteLead), so that none lands after its place.
 //
 // The server's failures are this output's business, never the program's:
 // the timeline runs on the local clock whenever no stream plays (idle, not
@@ -28,6 +31,8 @@
 #include "mixer.h"
 #include "note_placement.h"
 #include "sound_output.h"
+#include "voice_start.h"
+#include "write_lead.h"
 
 namespace wordpal::sdl {
 
@@ -99,6 +104,15 @@ class PulseOutput final : public host_common::SoundOutput {
   // Asks the server where the stream is now and then; one that does not
   // answer for two seconds is taken for gone.
   void probe();
+  // How far ahead of what is heard a change is placed now, in samples.
+  int64_t lead() const;
+  // The placement rules of a playing stream, with the lead of the moment.
+  host_common::PlacementRules playing_rules() const;
+  // After a change made when the timeline stood at `made`: asks the server
+  // where it plays, which it answers once the change has reached it, and
+  // keeps how far it had played on meanwhile (landed).
+  void time_change(int64_t made);
+  void landed(int64_t from);
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
@@ -127,6 +141,16 @@ class PulseOutput final : public host_common::SoundOutput {
   mutable int64_t last_heard_ = 0;
   mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
   std::vector<int16_t> scratch_;
+  // How far the server has played on by the time a change reaches it
+  // decides how far ahead changes go.
+  host_common::WriteLead write_lead_;
+  // A change's landing being timed, and where the timeline stood when it
+  // was made; the same for the probe.
+  bool timing_change_ = false;
+  int64_t change_from_ = 0;
+  int64_t probe_from_ = 0;
+  // An utterance asked for while the stream was still opening.
+  host_common::HeldUtterance held_;
 };
 
 }  // namespace wordpal::sdl

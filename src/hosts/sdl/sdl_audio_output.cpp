@@ -6,6 +6,7 @@
 
 #include "quiet_stderr.h"
 #include "silent_output.h"
+#include "voice_start.h"
 
 namespace wordpal::sdl {
 
@@ -176,7 +177,11 @@ void SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
   wake_up();
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  mixer_.say(utterance, at);
+  // Not before what the device has taken; one that starts late starts with
+  // its leading silence shortened.
+  const auto start =
+      host_common::start_voice(utterance, at, mixer_.position(), mixer_.voice_quiet_from());
+  mixer_.say(start.utterance, start.at);
   SDL_UnlockAudioDevice(device_);
 }
 
