@@ -93,6 +93,47 @@ bool played_out(const Xvfb& server, Window window) {
   return true;
 }
 
+// What a private server's sink plays, recorded from its monitor (48 kHz,
+// mono, 16-bit) while a silent player keeps the sink running.
+class MonitorRecording {
+ public:
+  MonitorRecording(const PrivatePulse& pulse, fs::path raw)
+      : raw_(std::move(raw)), keeper_(silence_player(), "", pulse.env()) {
+    std::this_thread::sleep_for(200ms);
+    recorder_.emplace(
+        std::vector<std::string>{which("parec"), "--raw", "--rate=48000", "--channels=1",
+                                 "--format=s16le", "--latency-msec=10", raw_.string()},
+        "", pulse.env());
+  }
+  const fs::path& file() const { return raw_; }
+  // Stops, and gives the samples. The monitor hands on the last second
+  // late, so it is let run a little first.
+  std::vector<int16_t> stop() {
+    std::this_thread::sleep_for(2500ms);
+    recorder_->signal(SIGINT);
+    recorder_->wait(5s);
+    keeper_.signal(SIGINT);
+    keeper_.wait(5s);
+    return read_raw_samples(raw_);
+  }
+
+ private:
+  fs::path raw_;
+  Child keeper_;
+  std::optional<Child> recorder_;
+};
+
+// Ends a run of the program with Ctrl-C, expecting status 0 and no word of
+// sound gone silent; what it said on standard error.
+std::string closed_run(Child& wordpal, int run) {
+  wordpal.signal(SIGINT);
+  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
+  std::ifstream err(wordpal.stderr_file());
+  const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said.find("silently"), std::string::npos) << said;
+  return said;
+}
+
 TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -103,12 +144,7 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   Xvfb server;
   if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
 
-  const auto raw = dir / "jingles.raw";
-  Child keeper(silence_player(), "", pulse.env());
-  std::this_thread::sleep_for(200ms);
-  Child recorder({which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
-                  "--latency-msec=10", raw.string()},
-                 "", pulse.env());
+  MonitorRecording recording(pulse, dir / "jingles.raw");
   std::vector<std::string> said_by_run;  // each run's standard error
   {
     // The sanitizer build plays the same jingles on a quiet machine: its
@@ -125,22 +161,10 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
       const auto window = find_window(server.display(), 20s);
       ASSERT_TRUE(window) << "run " << run;
       ASSERT_TRUE(played_out(server, *window)) << "run " << run << ": no jingle shown";
-      wordpal.signal(SIGINT);
-      ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
-      std::ifstream err(wordpal.stderr_file());
-      const std::string said((std::istreambuf_iterator<char>(err)),
-                             std::istreambuf_iterator<char>());
-      EXPECT_EQ(said.find("silently"), std::string::npos) << said;
-      said_by_run.push_back(said);
+      said_by_run.push_back(closed_run(wordpal, run));
     }
   }
-  std::this_thread::sleep_for(2500ms);  // the monitor hands on the last second late
-  recorder.signal(SIGINT);
-  recorder.wait(5s);
-  keeper.signal(SIGINT);
-  keeper.wait(5s);
-
-  const auto samples = read_raw_samples(raw);
+  const auto samples = recording.stop();
   std::size_t from = 0;
   int whole = 0;
   for (int run = 0; run < 10; ++run) {
@@ -152,7 +176,8 @@ TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
     std::string lines;
     for (const auto& f : faults) lines += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << "jingle " << run << " at " << double(onset) / 48000 << " s of "
-                                << raw << ":" << lines << "\nwordpal said: " << said_by_run[run];
+                                << recording.file() << ":" << lines
+                                << "\nwordpal said: " << said_by_run[run];
     whole += faults.empty() ? 1 : 0;
     from = onset + 5150 * 48 + 48000 / 2;
   }
@@ -229,12 +254,7 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
   Xvfb server;
   if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
 
-  const auto raw = dir / "voice.raw";
-  Child keeper(silence_player(), "", pulse.env());
-  std::this_thread::sleep_for(200ms);
-  Child recorder({which("parec"), "--raw", "--rate=48000", "--channels=1", "--format=s16le",
-                  "--latency-msec=10", raw.string()},
-                 "", pulse.env());
+  MonitorRecording recording(pulse, dir / "voice.raw");
   std::vector<std::string> said_by_run;
   {
     std::optional<Oversubscribed> load;
@@ -252,27 +272,15 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       std::this_thread::sleep_for(700ms);
       press(server.name(), *window, "space");  // the second entry, cutting the first
       std::this_thread::sleep_for(2500ms);
-      wordpal.signal(SIGINT);
-      ASSERT_EQ(wordpal.wait(5s), std::optional<int>(0)) << "run " << run;
-      std::ifstream err(wordpal.stderr_file());
-      const std::string said((std::istreambuf_iterator<char>(err)),
-                             std::istreambuf_iterator<char>());
-      EXPECT_EQ(said.find("silently"), std::string::npos) << said;
-      said_by_run.push_back(said);
+      said_by_run.push_back(closed_run(wordpal, run));
     }
   }
-  std::this_thread::sleep_for(2500ms);
-  recorder.signal(SIGINT);
-  recorder.wait(5s);
-  keeper.signal(SIGINT);
-  keeper.wait(5s);
-
-  const auto rec = read_raw_samples(raw);
+  const auto rec = recording.stop();
   std::size_t from = 0;
   int whole = 0, clicks = 0;
   std::string figures;
   for (int run = 0; run < 10; ++run) {
-    const std::string where = "run " + std::to_string(run) + " of " + raw.string();
+    const std::string where = "run " + std::to_string(run) + " of " + recording.file().string();
     const std::size_t onset = first_loud(rec, from);
     ASSERT_LT(onset, rec.size()) << "jingle " << run << " not heard";
     const std::vector<int16_t> one(rec.begin() + onset,
