@@ -39,21 +39,8 @@ done
 sleep 1
 kill -INT $wordpal; wait $wordpal || true
 click2=$("$tmp/click_at")
-sleep 3
-kill -INT "${pids[1]}"; wait "${pids[1]}" || true
-[ -n "${KEEP_RECORDING:-}" ] && cp "$tmp/rec.raw" "$KEEP_RECORDING"
-
-# Sample index of a moment: between the two clicks, whose samples are found,
-# so that the sink's clock running apart from the system's is taken out.
-rate=48000
-c1=$("$tmp/onsets" "$tmp/rec.raw" 0)
-c1_index=$(echo "$c1 * 48" | bc | cut -d. -f1)
-rate_us=$(echo "scale=9; $rate / 1000000" | bc)
-index_of() { echo "$c1_index + ($1 - $click1) * $rate_us" | bc | cut -d. -f1; }
-c2=$("$tmp/onsets" "$tmp/rec.raw" "$(index_of "$click2")")
+finish_recording
 echo "recording: the second click found ${c2} ms from where the first puts it (clock drift, taken out)"
-rate_us=$(echo "scale=9; ($(index_of "$click2") + $c2 * 48 - $c1_index) / ($click2 - $click1)" | bc)
-median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "none"; else if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 for kind in closed open; do
   declare -n times=$kind
   idx=()

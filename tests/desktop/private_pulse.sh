@@ -7,6 +7,14 @@
 #       its sink running as a sound card would, its monitor recorded into
 #       $tmp/rec.raw, click_at and onsets built in $tmp, and all of it
 #       stopped on exit (add your own processes to $pids)
+#   finish_recording   after the second click of click_at (its time in
+#       $click2, the first's in $click1): the recording stopped (and copied
+#       to $KEEP_RECORDING when set), and index_of TIME_US, the sample index
+#       of a moment, set up between the two clicks, whose samples are found,
+#       so that the sink's clock running apart from the system's is taken
+#       out; $c2 is how far (ms) the second click was from where the first
+#       put it
+#   median   the median of the numbers on standard input
 start_private_pulse() {
   local dir=$1
   mkdir -p "$dir/runtime" "$dir/home"
@@ -53,3 +61,19 @@ stop_recording_session() {
   stop_private_pulse
   rm -rf "$tmp"
 }
+
+finish_recording() {
+  sleep 3
+  kill -INT "${pids[1]}"; wait "${pids[1]}" || true
+  [ -n "${KEEP_RECORDING:-}" ] && cp "$tmp/rec.raw" "$KEEP_RECORDING"
+  local c1
+  c1=$("$tmp/onsets" "$tmp/rec.raw" 0)
+  c1_index=$(echo "$c1 * 48" | bc | cut -d. -f1)
+  rate_us=$(echo "scale=9; 48000 / 1000000" | bc)
+  c2=$("$tmp/onsets" "$tmp/rec.raw" "$(index_of "$click2")")
+  rate_us=$(echo "scale=9; ($(index_of "$click2") + $c2 * 48 - $c1_index) / ($click2 - $click1)" | bc)
+}
+
+index_of() { echo "$c1_index + ($1 - $click1) * $rate_us" | bc | cut -d. -f1; }
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "none"; else if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }

@@ -53,18 +53,7 @@ sleep 1
 # time(1) passes no SIGINT on: it goes to wordpal itself.
 kill -INT "$(pgrep -P $wordpal)"; wait $wordpal || true
 click2=$("$tmp/click_at")
-sleep 3
-kill -INT "${pids[1]}"; wait "${pids[1]}" || true
-[ -n "${KEEP_RECORDING:-}" ] && cp "$tmp/rec.raw" "$KEEP_RECORDING"
-
-rate=48000
-c1=$("$tmp/onsets" "$tmp/rec.raw" 0)
-c1_index=$(echo "$c1 * 48" | bc | cut -d. -f1)
-rate_us=$(echo "scale=9; $rate / 1000000" | bc)
-index_of() { echo "$c1_index + ($1 - $click1) * $rate_us" | bc | cut -d. -f1; }
-c2=$("$tmp/onsets" "$tmp/rec.raw" "$(index_of "$click2")")
-rate_us=$(echo "scale=9; ($(index_of "$click2") + $c2 * 48 - $c1_index) / ($click2 - $click1)" | bc)
-median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "none"; else if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+finish_recording
 idx=(); for t in "${spoken[@]}"; do idx+=("$(index_of "$t")"); done
 ms=$("$tmp/onsets" "$tmp/rec.raw" "${idx[@]}")
 echo "Space at the menu to the entry's name, output open: median $(echo "$ms" | median) ms of ${#idx[@]} (all: $(echo "$ms" | tr '\n' ' '))"
