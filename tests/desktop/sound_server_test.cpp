@@ -337,14 +337,11 @@ TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
       "voice and jingles under load:%s\n  cuts with a step above the clips' own: %d of 10; "
       "runs with the jingle, both entries and the cut as rendered: %d of 10\n",
       figures.c_str(), clicks, whole);
-  // Not yet every run: with the machine loaded, a write that replaces sound
-  // already sent (the cut) now and then still reaches the server after its
-  // place, and the second entry is heard from a little way in (seen in 1 run
-  // of 10 on an otherwise idle 8-core machine). The output's lead grows only
-  // once it has seen a late write, so a first spike gets through. Until the
-  // writes can be made safe from that, most runs, not all, must come out as
-  // rendered; the figures above show each.
-  EXPECT_GE(whole, 8);
+  // Every run: a run heard otherwise is a change that reached the server
+  // after its place (the second entry heard from a little way in), which
+  // the output's clock, its lead and its sound thread's priority are there
+  // to prevent.
+  EXPECT_EQ(whole, 10);
   if (!HasFailure()) fs::remove_all(dir);  // kept to listen to when it fails
 }
 

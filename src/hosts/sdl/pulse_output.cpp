@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
+#include "realtime_thread.h"
 #include "square_wave.h"
 
 namespace wordpal::sdl {
@@ -28,6 +30,9 @@ constexpr pa_usec_t kTopUpUs = 25'000;
 constexpr pa_usec_t kLeadUs = 8'000;
 constexpr pa_usec_t kMostLeadUs = 80'000;
 constexpr pa_usec_t kDelayMemoryUs = 20'000'000;
+// A change is placed again at most this often when the thread that renders
+// it was held up (see send_event); the last try is sent as it is.
+constexpr int kEventTries = 3;
 // The caller comes back for its next note this long before the last one
 // ends, less the lead, so that a late wake-up on a busy machine still joins
 // the two (and a lead grown meanwhile takes nothing from that margin).
@@ -102,6 +107,12 @@ std::unique_ptr<PulseOutput> PulseOutput::start() {
   if (!output->loop_) return nullptr;
   if (!output->connect()) return nullptr;
   if (pa_threaded_mainloop_start(output->loop_) < 0) return nullptr;
+  // The loop's thread passes every change on to the server: it runs as
+  // soon as it is woken where the system allows it.
+  Locked lock(output->loop_);
+  pa_mainloop_api_once(
+      pa_threaded_mainloop_get_api(output->loop_),
+      [](pa_mainloop_api*, void*) { make_thread_realtime(); }, nullptr);
   return output;
 }
 
@@ -345,8 +356,8 @@ bool PulseOutput::create_stream() {
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
   const auto flags =
-      static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                     PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+      static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
+                                     PA_STREAM_START_CORKED);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     close_stream();
     return false;
@@ -374,12 +385,26 @@ void PulseOutput::close_stream() {
 }
 
 void PulseOutput::write_until(int64_t to) {
+  render_until(to);
+  send_pending();
+}
+
+void PulseOutput::render_until(int64_t to) {
   const int64_t from = mixer_.position();
   if (!stream_ || to <= from) return;
-  scratch_.resize(static_cast<std::size_t>(to - from));
-  mixer_.render(scratch_);
-  pa_stream_write(stream_, scratch_.data(), scratch_.size() * sizeof(int16_t), nullptr,
-                  (from - base_) * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
+  if (pending_.empty()) pending_from_ = from;
+  const std::size_t had = pending_.size();
+  pending_.resize(had + static_cast<std::size_t>(to - from));
+  mixer_.render(std::span<int16_t>(pending_).subspan(had));
+}
+
+void PulseOutput::send_pending() {
+  if (stream_ && !pending_.empty()) {
+    pa_stream_write(stream_, pending_.data(), pending_.size() * sizeof(int16_t), nullptr,
+                    (pending_from_ - base_) * static_cast<int64_t>(sizeof(int16_t)),
+                    PA_SEEK_ABSOLUTE);
+  }
+  pending_.clear();
 }
 
 bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
@@ -390,8 +415,7 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   // A stream that has played for a while before its first timing report
   // would otherwise place its first note at what it thinks is the start:
   // long since heard, and cut short.
-  pa_usec_t heard = 0;
-  if (!opened_ && pa_stream_get_time(stream_, &heard) >= 0) return true;
+  if (!opened_ && reported_position()) return true;
   // The answer also tells how late a write would land now: the stream's
   // first note is written over what it has sent with no delay seen yet.
   bool answered = false;
@@ -418,19 +442,34 @@ bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
   return stream_ != nullptr;
 }
 
+std::optional<int64_t> PulseOutput::reported_position() const {
+  if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return std::nullopt;
+  const pa_timing_info* info = pa_stream_get_timing_info(stream_);
+  if (!info || !info->playing || info->read_index_corrupt || info->read_index < 0)
+    return std::nullopt;
+  // Where the sink played when the server wrote the report: what it had
+  // taken from the stream less what it still held.
+  const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
+  const pa_usec_t played = read > info->sink_usec ? read - info->sink_usec : 0;
+  // And since then, in step with the system clock, as a sink plays.
+  struct timeval wall {};
+  pa_gettimeofday(&wall);
+  const pa_usec_t since =
+      pa_timeval_cmp(&wall, &info->timestamp) > 0 ? pa_timeval_diff(&wall, &info->timestamp) : 0;
+  return base_ + samples_of_us(played + since);
+}
+
 int64_t PulseOutput::now_locked() const {
   const auto steady = std::chrono::steady_clock::now();
-  pa_usec_t heard = 0;
-  if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY &&
-      pa_stream_get_time(stream_, &heard) >= 0) {
+  if (const auto reported = reported_position()) {
     // Never back: a report may come a little behind the local guess.
-    last_heard_ =
-        std::max(last_heard_, base_ + static_cast<int64_t>(heard) * kSampleRate / 1'000'000);
+    last_heard_ = std::max(last_heard_, *reported);
     last_heard_at_ = steady;
     return last_heard_;
   }
-  // No stream, no timing yet, or the server has gone: the clock runs on by
-  // itself, so that no wait for a note's end lasts for ever.
+  // No stream, no report of it playing yet, or the server has gone: the
+  // clock runs on by itself, so that no wait for a note's end lasts for
+  // ever.
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::microseconds>(steady - last_heard_at_);
   return last_heard_ + elapsed.count() * kSampleRate / 1'000'000;
@@ -455,12 +494,30 @@ void PulseOutput::rewind_for(int64_t at, int64_t quiet_from) {
   mixer_ = committed_mixer_;
 }
 
-void PulseOutput::write_after_event(int64_t written, int64_t keep_until) {
-  write_until(std::max(committed_, keep_until));
-  committed_ = mixer_.position();
-  committed_mixer_ = mixer_;
+void PulseOutput::render_after_event(int64_t written, int64_t keep_until) {
+  render_until(std::max(committed_, keep_until));
+  event_committed_ = mixer_.position();
+  event_committed_mixer_ = mixer_;
   // The fade-out, and as much as the server held before.
-  write_until(std::max(written, placement_.last_end() + kGuardSamples));
+  render_until(std::max(written, placement_.last_end() + kGuardSamples));
+}
+
+bool PulseOutput::send_event(int64_t made, int64_t at, bool last_try) {
+  // Rendering takes well under a millisecond, but a thread preempted on a
+  // busy machine can take tens: a change whose place has come too near
+  // meanwhile would reach the server after it, so it is placed again.
+  const int64_t sent = now_locked();
+  const int64_t lead_now = lead();
+  if (!last_try && sent - made > lead_now / 4 && at - sent < lead_now) {
+    pending_.clear();
+    mixer_ = committed_mixer_;
+    return false;
+  }
+  committed_ = event_committed_;
+  committed_mixer_ = event_committed_mixer_;
+  send_pending();
+  time_change(sent);
+  return true;
 }
 
 SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
@@ -484,16 +541,18 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
-  const int64_t made = now_locked();
-  placement_.set_rules(playing_rules());
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
-  const auto placed = placement_.place(samples, 0, fresh);
-  rewind_for(placed.start, last_end);
-  mixer_.schedule_note(placed.start, placed.end, pitch_hz);
-  write_after_event(written, placed.end - kGuardSamples);
-  time_change(made);
-  return {placed.start, placed.end};
+  for (int attempt = 1;; ++attempt) {
+    const int64_t made = now_locked();
+    placement_.set_rules(playing_rules());
+    const auto placed = placement_.place(samples, 0, fresh);
+    rewind_for(placed.start, last_end);
+    mixer_.schedule_note(placed.start, placed.end, pitch_hz);
+    render_after_event(written, placed.end - kGuardSamples);
+    if (send_event(made, placed.start, attempt == kEventTries)) return {placed.start, placed.end};
+    placement_.restart_at(last_end);
+  }
 }
 
 void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
@@ -509,38 +568,42 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   }
   held_.drop();
   opened_ = false;
-  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
-  // Not before it can be heard, nor inside the last note, which would cut it.
-  // Over silence, its first few milliseconds (the fade-in over what is left
-  // of its leading silence) may go where a late write would not reach: then
-  // they are lost, and they were silent.
-  int64_t earliest = made + lead();
-  const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
-  if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
-      earliest - fade_in) {
-    earliest -= fade_in;
+  for (int attempt = 1;; ++attempt) {
+    const int64_t made = now_locked();
+    // Not before it can be heard, nor inside the last note, which would cut
+    // it. Over silence, its first few milliseconds (the fade-in over what is
+    // left of its leading silence) may go where a late write would not
+    // reach: then they are lost, and they were silent.
+    int64_t earliest = made + lead();
+    const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
+    if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
+        earliest - fade_in) {
+      earliest -= fade_in;
+    }
+    const auto start = host_common::start_voice(
+        utterance, at, std::max({earliest, committed_, placement_.last_end()}),
+        mixer_.voice_quiet_from());
+    rewind_for(start.at, placement_.last_end());
+    mixer_.say(start.utterance, start.at);
+    render_after_event(written, start.at);
+    if (send_event(made, start.at, attempt == kEventTries)) return;
   }
-  const auto start = host_common::start_voice(
-      utterance, at, std::max({earliest, committed_, placement_.last_end()}),
-      mixer_.voice_quiet_from());
-  rewind_for(start.at, placement_.last_end());
-  mixer_.say(start.utterance, start.at);
-  write_after_event(written, start.at);
-  time_change(made);
 }
 
 void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
   held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  const int64_t made = now_locked();
   const int64_t written = mixer_.position();
-  at = std::max({at, made + lead(), committed_});
-  rewind_for(at, placement_.last_end());
-  mixer_.cut_voice(at);
-  write_after_event(written, at);
-  time_change(made);
+  for (int attempt = 1;; ++attempt) {
+    const int64_t made = now_locked();
+    const int64_t cut_at = std::max({at, made + lead(), committed_});
+    rewind_for(cut_at, placement_.last_end());
+    mixer_.cut_voice(cut_at);
+    render_after_event(written, cut_at);
+    if (send_event(made, cut_at, attempt == kEventTries)) return;
+  }
 }
 
 int64_t PulseOutput::lead() const {
@@ -549,7 +612,7 @@ int64_t PulseOutput::lead() const {
 
 host_common::PlacementRules PulseOutput::playing_rules() const { return pulse_rules(lead()); }
 
-void PulseOutput::time_change(int64_t made) {
+void PulseOutput::time_change(int64_t sent) {
   // One at a time: while one is out, the next change waits on the same line.
   if (timing_change_ || !stream_) return;
   pa_operation* update = pa_stream_update_timing_info(
@@ -564,7 +627,7 @@ void PulseOutput::time_change(int64_t made) {
   if (!update) return;
   pa_operation_unref(update);
   timing_change_ = true;
-  change_from_ = made;
+  change_from_ = sent;
 }
 
 void PulseOutput::landed(int64_t from) {

@@ -9,6 +9,11 @@
 // A change (a note, an utterance, a cut) goes a lead ahead of what is heard:
 // 8 ms on a quiet machine, more while the server's own reports show that
 // changes reach it late (WriteLead), so that none lands after its place.
+// What is heard is reckoned from the server's last report of where its sink
+// plays and the system clock since, not the client library's smoothed
+// guess, which on a loaded machine fell tens of milliseconds behind (so
+// that changes went to places already played). A change whose rendering
+// was held up until its place came near is placed again before it is sent.
 //
 // The server's failures are this output's business, never the program's:
 // the timeline runs on the local clock whenever no stream plays (idle, not
@@ -25,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,15 +81,26 @@ class PulseOutput final : public host_common::SoundOutput {
   bool stream_playing_by(pa_usec_t deadline);
   void close_stream();
   int64_t now_locked() const;
+  // Where the stream plays now, from the server's last report of it and the
+  // time since; none before a report of it playing.
+  std::optional<int64_t> reported_position() const;
   // Renders the mix on to `to` and writes it at the mixer's position.
   void write_until(int64_t to);
+  // Renders the mix on to `to` after what is pending; sends what is pending
+  // to be written at its place.
+  void render_until(int64_t to);
+  void send_pending();
   // Takes the mixer back to the last point no later event can change, so
   // that an event from `at` on is written over what is not yet heard;
   // `quiet_from` is where the last note has ended.
   void rewind_for(int64_t at, int64_t quiet_from);
-  // After an event: writes up to where the next can change it, keeps that
-  // point, and writes as far as the server held before.
-  void write_after_event(int64_t written, int64_t keep_until);
+  // After an event: renders up to where the next can change it, notes that
+  // point, and renders as far as the server held before.
+  void render_after_event(int64_t written, int64_t keep_until);
+  // Sends an event made when the timeline stood at `made`, placed from
+  // `at`, and keeps its point; false, undoing the rendering, when its place
+  // has come too near to reach the server in time (unless `last_try`).
+  bool send_event(int64_t made, int64_t at, bool last_try);
   // Waits for the loop's signal, at most until `deadline` (pa_rtclock_now's
   // time); false, without waiting, once the deadline has passed.
   bool wait_until(pa_usec_t deadline);
@@ -108,10 +125,10 @@ class PulseOutput final : public host_common::SoundOutput {
   int64_t lead() const;
   // The placement rules of a playing stream, with the lead of the moment.
   host_common::PlacementRules playing_rules() const;
-  // After a change made when the timeline stood at `made`: asks the server
+  // After a change sent when the timeline stood at `sent`: asks the server
   // where it plays, which it answers once the change has reached it, and
   // keeps how far it had played on meanwhile (landed).
-  void time_change(int64_t made);
+  void time_change(int64_t sent);
   void landed(int64_t from);
 
   pa_threaded_mainloop* loop_ = nullptr;
@@ -140,7 +157,12 @@ class PulseOutput final : public host_common::SoundOutput {
   // on from it when no stream plays.
   mutable int64_t last_heard_ = 0;
   mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
-  std::vector<int16_t> scratch_;
+  // Rendered, not yet sent, from timeline position pending_from_ on.
+  std::vector<int16_t> pending_;
+  int64_t pending_from_ = 0;
+  // The point an event being rendered keeps, and the mix there.
+  int64_t event_committed_ = 0;
+  host_common::Mixer event_committed_mixer_{kSampleRate};
   // How far the server has played on by the time a change reaches it
   // decides how far ahead changes go.
   host_common::WriteLead write_lead_;
