@@ -531,6 +531,8 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   }
   // A note cuts the voice where it starts, one still to come included.
   held_.drop();
+  const bool first = first_note_;
+  first_note_ = false;
   if (lost_ || !stream_playing_by(deadline)) {
     // The note keeps its time, silently.
     const auto placed = placement_.place(samples);
@@ -545,8 +547,14 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   const int64_t last_end = placement_.last_end();
   for (int attempt = 1;; ++attempt) {
     const int64_t made = now_locked();
-    placement_.set_rules(playing_rules());
-    const auto placed = placement_.place(samples, 0, fresh);
+    host_common::PlacementRules rules = playing_rules();
+    // The program's very first note (the start-up tune's) comes before any
+    // write has been timed, while the machine is busy starting the program,
+    // and nothing waits to hear it within milliseconds: it goes the most
+    // lead ahead.
+    if (first) rules.settle = samples_of_us(kMostLeadUs);
+    placement_.set_rules(rules);
+    const auto placed = placement_.place(samples, 0, fresh || first);
     rewind_for(placed.start, last_end);
     mixer_.schedule_note(placed.start, placed.end, pitch_hz);
     render_after_event(written, placed.end - kGuardSamples);

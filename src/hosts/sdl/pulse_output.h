@@ -148,6 +148,7 @@ class PulseOutput final : public host_common::SoundOutput {
   int64_t committed_ = 0;
   host_common::NotePlacement placement_;
   bool opened_ = false;  // no note placed yet in the stream
+  bool first_note_ = true;  // no note asked for yet of this output
   // Since when a stream has been opening, or a report of where it is asked
   // for without an answer (pa_rtclock_now's time; 0: none).
   pa_usec_t opening_since_ = 0;
