@@ -502,6 +502,15 @@ void PulseOutput::render_after_event(int64_t written, int64_t keep_until) {
   render_until(std::max(written, placement_.last_end() + kGuardSamples));
 }
 
+template <class Apply>
+void PulseOutput::make_change(Apply&& apply) {
+  for (int attempt = 1;; ++attempt) {
+    const int64_t made = now_locked();
+    const int64_t at = apply(made);
+    if (send_event(made, at, attempt == kEventTries)) return;
+  }
+}
+
 bool PulseOutput::send_event(int64_t made, int64_t at, bool last_try) {
   // Rendering takes well under a millisecond, but a thread preempted on a
   // busy machine can take tens: a change whose place has come too near
@@ -545,8 +554,9 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   opened_ = false;
   const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
-  for (int attempt = 1;; ++attempt) {
-    const int64_t made = now_locked();
+  host_common::NotePlacement::Placed placed{};
+  make_change([&](int64_t) {
+    placement_.restart_at(last_end);  // a second try goes after the same note
     host_common::PlacementRules rules = playing_rules();
     // The program's very first note (the start-up tune's) comes before any
     // write has been timed, while the machine is busy starting the program,
@@ -554,13 +564,13 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
     // lead ahead.
     if (first) rules.settle = samples_of_us(kMostLeadUs);
     placement_.set_rules(rules);
-    const auto placed = placement_.place(samples, 0, fresh || first);
+    placed = placement_.place(samples, 0, fresh || first);
     rewind_for(placed.start, last_end);
     mixer_.schedule_note(placed.start, placed.end, pitch_hz);
     render_after_event(written, placed.end - kGuardSamples);
-    if (send_event(made, placed.start, attempt == kEventTries)) return {placed.start, placed.end};
-    placement_.restart_at(last_end);
-  }
+    return placed.start;
+  });
+  return {placed.start, placed.end};
 }
 
 void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
@@ -577,8 +587,7 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   held_.drop();
   opened_ = false;
   const int64_t written = mixer_.position();
-  for (int attempt = 1;; ++attempt) {
-    const int64_t made = now_locked();
+  make_change([&](int64_t made) {
     // Not before it can be heard, nor inside the last note, which would cut
     // it. Over silence, its first few milliseconds (the fade-in over what is
     // left of its leading silence) may go where a late write would not
@@ -595,8 +604,8 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
     rewind_for(start.at, placement_.last_end());
     mixer_.say(start.utterance, start.at);
     render_after_event(written, start.at);
-    if (send_event(made, start.at, attempt == kEventTries)) return;
-  }
+    return start.at;
+  });
 }
 
 void PulseOutput::cut_voice(int64_t at) {
@@ -604,14 +613,13 @@ void PulseOutput::cut_voice(int64_t at) {
   held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
   const int64_t written = mixer_.position();
-  for (int attempt = 1;; ++attempt) {
-    const int64_t made = now_locked();
+  make_change([&](int64_t made) {
     const int64_t cut_at = std::max({at, made + lead(), committed_});
     rewind_for(cut_at, placement_.last_end());
     mixer_.cut_voice(cut_at);
     render_after_event(written, cut_at);
-    if (send_event(made, cut_at, attempt == kEventTries)) return;
-  }
+    return cut_at;
+  });
 }
 
 int64_t PulseOutput::lead() const {

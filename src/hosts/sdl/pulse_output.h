@@ -97,6 +97,13 @@ class PulseOutput final : public host_common::SoundOutput {
   // After an event: renders up to where the next can change it, notes that
   // point, and renders as far as the server held before.
   void render_after_event(int64_t written, int64_t keep_until);
+  // Makes a change (a note, an utterance, a cut): `apply(made)` places it
+  // from the timeline's position `made`, puts it in the mix, renders it
+  // (render_after_event) and gives where it starts. It is sent if still in
+  // time, else applied again from a later position: three tries at most,
+  // the last sent as it is.
+  template <class Apply>
+  void make_change(Apply&& apply);
   // Sends an event made when the timeline stood at `made`, placed from
   // `at`, and keeps its point; false, undoing the rendering, when its place
   // has come too near to reach the server in time (unless `last_try`).
