@@ -19,8 +19,6 @@ int64_t now_us() {
       .count();
 }
 
-bool is_modifier(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
-
 }  // namespace
 
 void EventPump::use_switches(std::optional<int64_t> scan_step_us) {
@@ -29,16 +27,6 @@ void EventPump::use_switches(std::optional<int64_t> scan_step_us) {
 
 void EventPump::program_waits(bool waiting) {
   if (switches_) switches_->set_waiting(waiting, now_us());
-}
-
-std::optional<EventPump::Switch> EventPump::switch_of(const SDL_Keysym& key) const {
-  if (!switches_ || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) || is_modifier(key.scancode)) {
-    return std::nullopt;
-  }
-  if (switches_->scanning())
-    return key.scancode == SDL_SCANCODE_ESCAPE ? Switch::Second : Switch::Choose;
-  if (key.scancode == SDL_SCANCODE_RETURN) return Switch::Choose;
-  return std::nullopt;
 }
 
 void EventPump::give(host_common::SwitchAction action) {
@@ -116,9 +104,10 @@ void EventPump::handle(const SDL_Event& event) {
         return;
       }
       if (keyboard_ == nullptr) return;
-      if (const auto which = switch_of(key)) {
+      if (const auto which =
+              switches_ ? switch_keys_.press(key, switches_->scanning()) : std::nullopt) {
         give_due();  // what was due before this press comes first
-        if (*which == Switch::Choose) {
+        if (*which == SwitchRole::Choose) {
           switches_->press(now_us());
         } else if (!event.key.repeat) {
           give(switches_->second_switch(now_us()));
@@ -129,7 +118,8 @@ void EventPump::handle(const SDL_Event& event) {
       return;
     }
     case SDL_KEYUP: {
-      if (keyboard_ == nullptr || switch_of(event.key.keysym) != Switch::Choose) return;
+      // The switch's own key, whatever modifiers are held by now.
+      if (!switches_ || !switch_keys_.release(event.key.keysym) || keyboard_ == nullptr) return;
       give_due();
       if (const auto action = switches_->release(now_us())) give(*action);
       return;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "switch_keys.h"
 #include "switch_scan.h"
 
 namespace wordpal::pc {
@@ -56,11 +57,8 @@ class EventPump {
   static void post_quit();
 
  private:
-  enum class Switch { Choose, Second };
-
   void take_queued();
   void handle(const SDL_Event& event);
-  std::optional<Switch> switch_of(const SDL_Keysym& key) const;
   // Puts what the switches have due by now into the ring, in order.
   void give_due();
   void give(host_common::SwitchAction action);
@@ -69,6 +67,7 @@ class EventPump {
   pc::Keyboard* keyboard_ = nullptr;
   std::function<void()> switch_voice_;
   std::optional<host_common::SwitchScan> switches_;
+  SwitchKeys switch_keys_;
 };
 
 }  // namespace wordpal::sdl
