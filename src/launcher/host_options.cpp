@@ -177,9 +177,10 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
       options.drive_a = existing_directory(name, value());
     } else if (name == "--drive-b") {
       options.drive_b = existing_directory(name, value());
-    } else if (name == "--voice") {
+    } else if (name == "--voice" || name == "--no-voice") {
       flag();
-      options.voice = true;
+      if (options.voice) throw OptionError("--voice and --no-voice: give one of them, once");
+      options.voice = name == "--voice";
     } else if (name == "--voice-dir") {
       options.voice_dir = existing_directory(name, value());
     } else {
@@ -192,7 +193,12 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
     throw OptionError(headless_only_name + " works only with --headless");
   }
   if (options.headless && !options.out) throw OptionError("--headless needs --out DIR");
-  if (options.voice_dir && !options.voice) throw OptionError("--voice-dir works only with --voice");
+  if (options.voice_dir && options.voice == false) {
+    throw OptionError("--voice-dir does nothing with --no-voice");
+  }
+  if (options.voice_dir && options.headless && !options.voice) {
+    throw OptionError("--voice-dir works only with --voice in a --headless run");
+  }
   if (options.headless && options.sound)
     throw OptionError("--sound works only with the window, not --headless");
   if (options.headless && options.scan_seconds) {
@@ -221,13 +227,16 @@ With no options WordPal opens its window. Options:
   --drive-b DIR         drive B: (default: empty)
   --voice               WordPal speaks: the menu entry under the arrow, each
                         word, sentence and question, and the right answer
-                        (Alt-V switches it in the window; Alt-S silences it
-                        with the rest of the sound); with --headless the run
+                        (Alt-V switches it in the window, which remembers
+                        the choice for its next run; Alt-S silences it with
+                        the rest of the sound); with --headless the run
                         writes speech.txt, what was said when
-  --voice-dir DIR       with --voice: recordings of your own voice (Ogg Vorbis
-                        or WAV, named as the clips: word-candle.ogg, ...; see
-                        `wordpal-pic voice-check DIR`) said in place of the
-                        built-in voice
+  --no-voice            the window starts without the voice, whatever it
+                        remembers (the default with --headless)
+  --voice-dir DIR       recordings of your own voice (Ogg Vorbis or WAV,
+                        named as the clips: word-candle.ogg, ...; see
+                        `wordpal-pic voice-list` and `wordpal-pic voice-check
+                        DIR`) said in place of the built-in voice
   --sound NAME          the window's sound output: pulse (a PulseAudio or
                         PipeWire server), sdl (SDL's audio device) or none
                         (silent, at the same pace); also WORDPAL_SOUND=NAME.

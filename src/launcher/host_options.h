@@ -33,8 +33,10 @@ struct HostOptions {
   bool clock_given = false;  // --clock was given (the page then runs on the virtual clock)
   uint8_t model_byte = 0xFF;
   std::optional<std::filesystem::path> data, drive_a, drive_b;
-  std::optional<int> scan_seconds;                 // switch scanning, every this many seconds
-  bool voice = false;                              // the program speaks
+  std::optional<int> scan_seconds;  // switch scanning, every this many seconds
+  // The program speaks: --voice (true), --no-voice (false); not given, the
+  // window remembers the choice of its last run and a scripted run is silent.
+  std::optional<bool> voice;
   std::optional<std::filesystem::path> voice_dir;  // a parent's recordings
   // --sound: the desktop's sound output by name (checked against its table
   // when the window opens); WORDPAL_SOUND when not given.
@@ -50,7 +52,8 @@ enum class OptionSource { Desktop, Page };
 // argument or after '='. Throws OptionError: an unknown option, a value
 // missing or malformed, an option given twice, a headless-only option without
 // --headless, --headless without --out, --sound with --headless, a drive
-// directory that is not one, --voice-dir without --voice. A value is quoted
+// directory that is not one, --voice with --no-voice, --voice-dir with
+// --no-voice or headless without --voice. A value is quoted
 // in a message with its control characters written as \xNN.
 HostOptions parse_host_options(std::span<const std::string_view> args,
                                OptionSource source = OptionSource::Desktop);

@@ -23,6 +23,7 @@
 #include "program_run.h"
 #include "standard_descriptors.h"
 #include "text_screen.h"
+#include "user_settings.h"
 #include "voice_source.h"
 #ifdef WORDPAL_HAVE_SDL
 #include "sdl_host.h"
@@ -102,7 +103,8 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   run.drive_c = settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
-  if (options.voice) {
+  // A scripted run never reads the user's settings: it is the same everywhere.
+  if (options.voice.value_or(false)) {
     std::vector<std::string> warnings;
     run.voice = load_voice_bank(options.voice_dir, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
@@ -126,6 +128,38 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   return result.exit_status;
 }
 
+#ifdef WORDPAL_HAVE_SDL
+// The window's voice: as --voice or --no-voice says, else as the last run
+// left it; each Alt-V remembered for the next run.
+DesktopVoice desktop_voice(const HostOptions& options) {
+  const auto settings = user_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  DesktopVoice voice;
+  if (options.voice) {
+    voice.on = *options.voice;
+  } else if (settings) {
+    std::string problem;
+    voice.on = read_user_settings(*settings, problem).voice;
+    if (!problem.empty()) std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+  }
+  voice.load = [recordings = options.voice_dir] {
+    std::vector<std::string> warnings;
+    auto bank = load_voice_bank(recordings, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
+    return bank;
+  };
+  voice.switched = [settings, said = false](bool on) mutable {
+    if (!settings) return;
+    std::string problem;
+    // A file that cannot be written is said once, not at every Alt-V.
+    if (!write_user_settings(*settings, UserSettings{.voice = on}, problem) && !said) {
+      std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+      said = true;
+    }
+  };
+  return voice;
+}
+#endif
+
 int run_desktop(const HostOptions& options) {
 #ifdef WORDPAL_HAVE_SDL
   std::string sound;
@@ -145,12 +179,7 @@ int run_desktop(const HostOptions& options) {
   host_common::SignalWatch signals;
   std::string error;
   SdlHostFailure failure = SdlHostFailure::NoDisplay;
-  std::shared_ptr<const host_common::VoiceBank> voice;
-  if (options.voice) {
-    std::vector<std::string> warnings;
-    voice = load_voice_bank(options.voice_dir, warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
-  }
+  const DesktopVoice voice = desktop_voice(options);
   std::optional<int64_t> scan_step_us;
   if (options.scan_seconds) scan_step_us = int64_t{*options.scan_seconds} * 1'000'000;
   const std::unique_ptr<Host> host =

@@ -107,6 +107,10 @@ Child::Child(const std::vector<std::string>& argv, const std::string& display,
   if (pid_ == 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The user's settings are the test's own (empty unless it says otherwise):
+    // a developer's remembered voice must not speak in every session.
+    const std::string config = stderr_file_.string() + ".config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     const int err = open(stderr_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err >= 0) dup2(err, STDERR_FILENO);
@@ -145,6 +149,7 @@ Child::~Child() {
   }
   std::error_code ec;
   fs::remove(stderr_file_, ec);
+  fs::remove_all(stderr_file_.string() + ".config", ec);
 }
 
 std::optional<int> Child::wait(std::chrono::milliseconds timeout) {

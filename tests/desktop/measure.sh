@@ -11,6 +11,8 @@ exe=$(realpath "${1:-$here/../../build/wordpal}")
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe"; fi
 export SDL_VIDEODRIVER=x11
 tmp=$(mktemp -d)
+# The window as it starts for a new user: no remembered voice.
+export XDG_CONFIG_HOME="$tmp/config"
 # With PulseAudio installed the program plays to a private server of its own
 # (never the developer's), so the figures include the sound;
 # SDL_AUDIODRIVER=pulseaudio measures SDL's audio on that server instead.

@@ -38,6 +38,7 @@ PrivatePulse::PrivatePulse(const fs::path& dir) : dir_(dir) {
   fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   env_ = {{"XDG_RUNTIME_DIR", (dir / "runtime").string()},
           {"HOME", (dir / "home").string()},
+          {"XDG_CONFIG_HOME", (dir / "config").string()},
           {"PULSE_SERVER", "unix:" + (dir / "runtime" / "native").string()},
           {"PULSE_SINK", "speaker"},
           {"PULSE_SOURCE", "speaker.monitor"}};

@@ -1,7 +1,9 @@
 # Sourced by the desktop measuring scripts: a PulseAudio server of their own
 # with one null sink, on a private runtime directory and socket, so that the
 # developer's own sound server is never touched.
-#   start_private_pulse DIR   exports PULSE_SERVER, XDG_RUNTIME_DIR, HOME
+#   start_private_pulse DIR   exports PULSE_SERVER, XDG_RUNTIME_DIR, HOME,
+#       XDG_CONFIG_HOME (an empty folder: the user's remembered voice is not
+#       the measured run's)
 #   stop_private_pulse
 #   start_recording_session HERE   the server in a new $tmp, silence keeping
 #       its sink running as a sound card would, its monitor recorded into
@@ -17,9 +19,9 @@
 #   median   the median of the numbers on standard input
 start_private_pulse() {
   local dir=$1
-  mkdir -p "$dir/runtime" "$dir/home"
+  mkdir -p "$dir/runtime" "$dir/home" "$dir/config"
   chmod 700 "$dir/runtime"
-  export XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home"
+  export XDG_RUNTIME_DIR="$dir/runtime" HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
   export PULSE_SERVER="unix:$dir/runtime/native"
   unset PULSE_COOKIE PULSE_SINK PULSE_SOURCE
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=no --log-target=file:"$dir/pulse.log" \

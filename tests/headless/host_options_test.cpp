@@ -90,12 +90,15 @@ TEST(HostOptions, DriveDirectoriesMustExist) {
 }
 
 TEST(HostOptions, TheVoiceOnTheDesktopAndHeadless) {
-  EXPECT_FALSE(parse({}).voice);
+  EXPECT_EQ(parse({}).voice, std::nullopt) << "the window remembers; a script is silent";
   const HostOptions desktop = parse({"--voice", "--voice-dir", "/"});
-  EXPECT_TRUE(desktop.voice);
+  EXPECT_EQ(desktop.voice, true);
   EXPECT_EQ(desktop.voice_dir, fs::path("/"));
+  EXPECT_EQ(parse({"--no-voice"}).voice, false);
+  // Recordings for a voice the window may switch on with Alt-V.
+  EXPECT_EQ(parse({"--voice-dir", "/"}).voice_dir, fs::path("/"));
   const HostOptions headless = parse({"--headless", "--out", "o", "--voice"});
-  EXPECT_TRUE(headless.voice);
+  EXPECT_EQ(headless.voice, true);
   EXPECT_FALSE(headless.voice_dir);
 }
 
@@ -138,7 +141,12 @@ TEST(HostOptions, ErrorsNameTheOption) {
       {{"--headless", "--out", "o", "--script="}, "--script needs a file name"},
       {{"--has-window"}, "unknown option --has-window"},
       {{"--voice=yes"}, "--voice takes no value"},
-      {{"--voice-dir", "/"}, "--voice-dir works only with --voice"},
+      {{"--headless", "--out", "o", "--voice-dir", "/"},
+       "--voice-dir works only with --voice in a --headless run"},
+      {{"--no-voice", "--voice-dir", "/"}, "--voice-dir does nothing with --no-voice"},
+      {{"--voice", "--no-voice"}, "--voice and --no-voice: give one of them, once"},
+      {{"--no-voice", "--no-voice"}, "--no-voice is given twice"},
+      {{"--no-voice=1"}, "--no-voice takes no value"},
       {{"--voice", "--voice-dir", "/no/such/folder"},
        "--voice-dir: '/no/such/folder' is not a directory"},
   };

@@ -41,10 +41,11 @@ int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 // pacing, each a part of its own; this class only says when each acts.
 class SdlHost final : public Host {
  public:
-  SdlHost(host_common::SignalWatch& signals, std::string sound,
-          std::shared_ptr<const host_common::VoiceBank> voice, std::optional<int64_t> scan_step_us)
-      : signals_(signals), sound_name_(std::move(sound)), voice_(std::move(voice)) {
+  SdlHost(host_common::SignalWatch& signals, std::string sound, DesktopVoice voice,
+          std::optional<int64_t> scan_step_us)
+      : signals_(signals), sound_name_(std::move(sound)), voice_choice_(std::move(voice)) {
     events_.use_switches(scan_step_us);
+    if (voice_choice_.on) load_voice();
   }
   ~SdlHost() override { signals_.disarm(); }
 
@@ -54,11 +55,16 @@ class SdlHost final : public Host {
     if (signals_.signalled()) return false;  // ended before the window: none is opened
     if (!view_.open(error)) return false;
     SDL_StopTextInput();  // keys come as key events; no input method needed
-    // Alt-V is the voice's switch, the host's alone, when there is a voice.
-    if (voice_) {
+    // Alt-V is the voice's switch, the host's alone, when there can be a voice.
+    if (voice_choice_.load) {
       events_.on_alt_v([this] {
-        voice_on_ = !voice_on_;
-        if (!voice_on_) cut_voice();
+        voice_choice_.on = !voice_choice_.on;
+        if (voice_choice_.on) {
+          load_voice();
+        } else {
+          cut_voice();
+        }
+        if (voice_choice_.switched) voice_choice_.switched(voice_choice_.on);
       });
     }
     sound_.emplace(sound_name_, SDL_RegisterEvents(1));
@@ -131,7 +137,7 @@ class SdlHost final : public Host {
   // after the reward tune follows the tune as heard. One asked for with no
   // key read since the last follows that one instead of replacing it.
   void say(std::string_view name, std::string_view /*text*/) override {
-    if (!voice_ || !voice_on_ || !sound_on_) return;
+    if (!voice_ || !voice_choice_.on || !sound_on_) return;
     auto pcm = voice_->decode(name);
     if (!pcm || pcm->rate <= 0 || pcm->samples.empty()) return;
     if (!speaker_) open_speaker();
@@ -157,6 +163,11 @@ class SdlHost final : public Host {
   }
 
  private:
+  // The bank, once: the first time the voice is on.
+  void load_voice() {
+    if (!voice_ && voice_choice_.load) voice_ = voice_choice_.load();
+  }
+
   void cut_voice() {
     if (speaker_) speaker_->cut_voice(speaker_->now());
     voice_end_ = 0;
@@ -232,8 +243,8 @@ class SdlHost final : public Host {
   std::optional<sdl::SoundChoice> sound_;  // until the first note
   std::unique_ptr<SoundOutput> speaker_;
   sdl::FrameSchedule frames_;
-  std::shared_ptr<const host_common::VoiceBank> voice_;  // null: no voice
-  bool voice_on_ = true;                                 // Alt-V
+  DesktopVoice voice_choice_;                            // on or off: Alt-V
+  std::shared_ptr<const host_common::VoiceBank> voice_;  // loaded: null until the voice is on
   bool sound_on_ = true;                                 // the program's Alt-S
   bool key_since_say_ = true;                            // the next utterance replaces, not follows
   int64_t voice_end_ = 0;  // where the last utterance ends on the timeline
@@ -246,8 +257,7 @@ class SdlHost final : public Host {
 }  // namespace
 
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
-                                    std::string& error, SdlHostFailure& failure,
-                                    std::shared_ptr<const host_common::VoiceBank> voice,
+                                    std::string& error, SdlHostFailure& failure, DesktopVoice voice,
                                     std::optional<int64_t> scan_step_us) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
