@@ -27,7 +27,7 @@ set -euo pipefail
 
 declare -A groups=(
   [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
-  [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db vorbis-tools pocketsphinx pocketsphinx-en-us"
+  [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db libxtst-dev vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
   [voice]="festival festvox-us-slt-hts vorbis-tools"

@@ -51,6 +51,13 @@ done
 # The programs themselves.
 [ "$("$root/bin/wordpal" --version)" = "wordpal $version" ] || fail "wordpal --version"
 "$root/bin/wordpal-pic" check "$root/share/wordpal/data" > /dev/null || fail "wordpal-pic check of the installed disk"
+# A parent with only the installed program learns every clip's name and text
+# from the installed voice, run from elsewhere.
+(cd "$tmp" && "$root/bin/wordpal-pic" voice-list > "$tmp/voice-list.txt") || fail "wordpal-pic voice-list"
+clips=$(grep -vc '^#' "$tmp/voice-list.txt" || true)
+[ "$clips" -eq "$(grep -vc -e '^#' -e '^$' "$source/data/voice/manifest.txt")" ] ||
+  fail "wordpal-pic voice-list lists $clips clips, not the manifest's"
+grep -q "^word-candle	candle$" "$tmp/voice-list.txt" || fail "wordpal-pic voice-list has no word-candle"
 
 # The installed program reads the installed disk, not its built-in copy: the
 # menu's arrow replaced by the exit door shows on the menu, run from elsewhere.

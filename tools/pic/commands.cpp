@@ -11,6 +11,7 @@
 #include "pic_error.h"
 #include "picture_file.h"
 #include "png_io.h"
+#include "voice_advice.h"
 #include "voice_commands.h"
 
 namespace pic {
@@ -27,6 +28,7 @@ constexpr const char* kUsage =
     "  pic embed OUT.cpp FILE...\n"
     "  pic pack-voice MANIFEST DIR OUT\n"
     "  pic embed-voice OUT.cpp PACK\n"
+    "  pic voice-list [PACK]\n"
     "  pic voice-check DIR\n";
 
 struct UsageError : PicError {
@@ -208,6 +210,21 @@ int embed_voice(const Arguments& a) {
   return 0;
 }
 
+// The clips of the bank the program uses, or of the pack named.
+int voice_list_command(const Arguments& a, std::ostream& out) {
+  if (a.files.size() > 1) throw UsageError("voice-list takes at most one PACK");
+  std::filesystem::path pack;
+  if (!a.files.empty()) {
+    pack = a.files[0];
+  } else if (const auto found = program_voice_pack()) {
+    pack = *found;
+  } else {
+    throw PicError("no voice.pack beside this tool or in ../share/wordpal; name one");
+  }
+  voice_list(read_voice_pack(pack), out);
+  return 0;
+}
+
 }  // namespace
 
 int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -228,9 +245,13 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "embed") return embed(a);
     if (command == "pack-voice") return pack_voice(a);
     if (command == "embed-voice") return embed_voice(a);
+    if (command == "voice-list") return voice_list_command(a, out);
     if (command == "voice-check") {
       expect_files(a, 1, "voice-check");
-      return voice_check(a.files[0], out, err);
+      const auto pack = program_voice_pack();
+      std::optional<wordpal::host_common::VoiceBank> bank;
+      if (pack) bank = read_voice_pack(*pack);
+      return voice_check(a.files[0], bank ? &*bank : nullptr, out, err);
     }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {

@@ -1,13 +1,16 @@
 #include "voice_commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "file_io.h"
 #include "ogg_pages.h"
 #include "pic_error.h"
 #include "utterance_texts.h"
+#include "voice_advice.h"
 #include "voice_bank.h"
 
 namespace pic {
@@ -30,6 +33,20 @@ std::vector<std::string> manifest_names(const std::filesystem::path& manifest) {
     names.push_back(name);
   }
   return names;
+}
+
+// The warnings for a recording check_recordings has found usable.
+std::vector<std::string> used_recording_warnings(const std::filesystem::path& file,
+                                                 std::optional<double> bank_lufs) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto format = extension == ".wav" ? wordpal::host_common::ClipFormat::Wav
+                                          : wordpal::host_common::ClipFormat::OggVorbis;
+  const auto bytes =
+      read_bytes(file, wordpal::host_common::kLargestRecordingBytes, "the largest recording");
+  const auto pcm = wordpal::host_common::decode_clip(format, bytes);
+  if (!pcm) return {};
+  return recording_warnings(*pcm, bank_lufs);
 }
 
 }  // namespace
@@ -91,21 +108,36 @@ std::string embedded_voice_source(const std::vector<uint8_t>& pack) {
   return out;
 }
 
-int voice_check(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
+int voice_check(const std::filesystem::path& dir, const wordpal::host_common::VoiceBank* bank,
+                std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
   for (const wordpal::Utterance& u : wordpal::all_utterances()) names.push_back(u.name);
   const auto verdicts = wordpal::host_common::check_recordings(names, dir);
   int unused = 0;
+  std::optional<std::optional<double>> bank_lufs;  // measured at the first recording used
   for (const auto& v : verdicts) {
     if (v.problem.empty()) {
       out << v.file << ": used for " << v.clip << '\n';
+      if (!bank_lufs) bank_lufs = bank ? bank_loudness(*bank) : std::nullopt;
+      for (const std::string& w : used_recording_warnings(dir / v.file, *bank_lufs)) {
+        err << v.file << ": used, but " << w << '\n';
+      }
     } else {
-      err << v.file << ": not used: " << v.problem << '\n';
+      err << v.file << ": not used: " << v.problem;
+      if (const auto clip = clip_named_but_for_case(v.file, names)) {
+        err << "; the clip is \"" << *clip << "\", in lower case: call the file " << *clip
+            << std::filesystem::path(v.file).extension().string();
+      }
+      err << '\n';
       ++unused;
     }
   }
-  out << verdicts.size() - static_cast<std::size_t>(unused) << " of " << verdicts.size()
-      << " files used; " << names.size() << " clips in all\n";
+  const std::size_t used = verdicts.size() - static_cast<std::size_t>(unused);
+  out << used << " of " << verdicts.size() << " files used; " << names.size() << " clips in all\n";
+  if (!bank) err << "no voice.pack found beside this tool: loudness not compared\n";
+  // Each clip has at most one recording used (two for one clip are refused).
+  out << used << (used == 1 ? " clip" : " clips") << " recorded, " << names.size() - used
+      << " still the built-in voice\n";
   return unused == 0 ? 0 : 1;
 }
 

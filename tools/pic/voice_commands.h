@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "voice_bank.h"
+
 namespace pic {
 
 // The pack's bytes (format in voice_bank.h): every clip the manifest names,
@@ -22,8 +24,12 @@ std::vector<uint8_t> voice_pack(const std::filesystem::path& manifest,
 std::string embedded_voice_source(const std::vector<uint8_t>& pack);
 
 // Names every file in `dir` the program would not use as a recording and
-// why, on `err`, and the ones it would use on `out`. 0 when every file is
-// used, 1 otherwise.
-int voice_check(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
+// why (with the clip's name when only its case is wrong), on `err`, and the
+// ones it would use on `out`, each with what will sound wrong beside `bank`
+// (see voice_advice.h; without a bank, loudness is not compared). Ends with
+// how many clips are recorded and how many are still the built-in voice.
+// 0 when every file is used, 1 otherwise.
+int voice_check(const std::filesystem::path& dir, const wordpal::host_common::VoiceBank* bank,
+                std::ostream& out, std::ostream& err);
 
 }  // namespace pic

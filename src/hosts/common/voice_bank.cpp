@@ -242,7 +242,8 @@ std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_n
     } else if (extension != ".ogg" && extension != ".wav") {
       c.verdict.problem = "not .ogg or .wav";
     } else if (!known.contains(stem)) {
-      c.verdict.problem = "no clip is named \"" + stem + "\" (see the manifest's names)";
+      c.verdict.problem =
+          "no clip is named \"" + stem + "\" (`wordpal-pic voice-list` names them all)";
     } else {
       c.verdict.clip = stem;
       c.format = extension == ".ogg" ? ClipFormat::OggVorbis : ClipFormat::Wav;
