@@ -139,7 +139,8 @@ TEST(VoiceList, NamesEveryClipWithItsText) {
       fs::temp_directory_path() / ("wordpal-voice-list-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // The bank the program uses (build/voice.pack beside build/pic), then one named.
-  for (const std::string pack : {"", " " + std::string(WORDPAL_BINARY_DIR) + "/voice.pack"}) {
+  for (const std::string& pack :
+       {std::string(), " " + std::string(WORDPAL_BINARY_DIR) + "/voice.pack"}) {
     const std::string command = std::string(WORDPAL_PIC) + " voice-list" + pack + " > " +
                                 (dir / "out").string() + " 2> " + (dir / "err").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << slurp(dir / "err");
