@@ -106,6 +106,39 @@ TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
   EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
 }
 
+// A child leaning on Alt as they let go of the switch: the key's release
+// still lets it go. (It once stayed down: the menu came back a second later
+// and the next press was lost.)
+TEST_F(DesktopSession, ScanningASwitchLetGoUnderAltIsLetGo) {
+  auto screens = headless_screens(
+      "shot title space shot menu space shot menu2 enter shot question esc shot back",
+      {"menu", "menu2", "question", "back"});
+  for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
+
+  Child wordpal({WORDPAL_EXE, "--scan", "2"}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}});
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0) << "scanned on";
+  const std::string w = "--window " + std::to_string(*window);
+  // One xdotool, so the four events come within the two seconds' step.
+  run_with_display(server_->name(), "xdotool keydown " + w + " x keydown " + w + " Alt_L keyup " +
+                                        w + " x keyup " + w + " Alt_L");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
+                            kCaptionBottom),
+            0)
+      << "chose activity 2 as the key came up";
+  EXPECT_NE(wait_for_screen(server_->display(), *window, screens["back"], 2500ms), 0)
+      << "the switch stayed down: its hold gave Menu";
+  // The next press is the switch's: held, it is Menu.
+  run_with_display(server_->name(), "xdotool keydown " + w + " x");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
+  run_with_display(server_->name(), "xdotool keyup " + w + " x");
+
+  close_window(server_->display(), *window);
+  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
+}
+
 // Two switches, no scanning: Space passes as it is, Enter chooses when let
 // go and held for a second is Esc.
 TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
