@@ -95,7 +95,7 @@ UserSettings read_user_settings(const std::filesystem::path& path, std::string& 
   }
   UserSettings settings;
   if (why.empty()) settings = parse_user_settings(text, why);
-  if (!why.empty()) problem = path.string() + ": " + why + "; the defaults are used";
+  if (!why.empty()) problem = path.string() + ": " + why + "; the voice starts off";
   return settings;
 }
 

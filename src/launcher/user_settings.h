@@ -33,7 +33,8 @@ UserSettings parse_user_settings(std::string_view text, std::string& problem);
 std::string user_settings_text(const UserSettings& settings);
 
 // Reads `path`: the defaults when it is missing; when it cannot be read or is
-// garbled, the defaults and one line in `problem` naming the file.
+// garbled, the defaults (the voice off) and one line in `problem` naming the
+// file.
 UserSettings read_user_settings(const std::filesystem::path& path, std::string& problem);
 // Writes `path` whole under a temporary name beside it and renames it into
 // place, making its folder first; false with `problem` naming the file when

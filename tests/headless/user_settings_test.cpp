@@ -116,6 +116,7 @@ TEST_F(UserSettingsFile, AFileThatMakesNoSenseIsOneLineAndTheDefaults) {
     EXPECT_FALSE(read_user_settings(path, problem).voice) << c.what;
     EXPECT_NE(problem.find(path.string() + ": "), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    EXPECT_NE(problem.find("; the voice starts off"), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
   }
 }
