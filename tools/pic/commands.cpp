@@ -250,7 +250,12 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       expect_files(a, 1, "voice-check");
       const auto pack = program_voice_pack();
       std::optional<wordpal::host_common::VoiceBank> bank;
-      if (pack) bank = read_voice_pack(*pack);
+      // A pack that does not read only costs the loudness comparison.
+      try {
+        if (pack) bank = read_voice_pack(*pack);
+      } catch (const PicError& e) {
+        err << "pic: " << e.what() << '\n';
+      }
       return voice_check(a.files[0], bank ? &*bank : nullptr, out, err);
     }
     throw UsageError("unknown command '" + command + "'");
