@@ -134,8 +134,10 @@ int voice_check(const std::filesystem::path& dir, const wordpal::host_common::Vo
   }
   const std::size_t used = verdicts.size() - static_cast<std::size_t>(unused);
   out << used << " of " << verdicts.size() << " files used; " << names.size() << " clips in all\n";
-  if (!bank)
-    err << "no voice bank to compare with (no voice.pack beside this tool, or in ../share/wordpal): loudness not compared\n";
+  if (!bank) {
+    err << "no voice bank to compare with (no voice.pack beside this tool, or in "
+           "../share/wordpal): loudness not compared\n";
+  }
   // Each clip has at most one recording used (two for one clip are refused).
   out << used << (used == 1 ? " clip" : " clips") << " recorded, " << names.size() - used
       << " still the built-in voice\n";
