@@ -83,12 +83,13 @@ own_offset=$(awk '{ printf "%.3f\n", $1 - $2 * 0.048 }' "$tmp/own.times" | media
 own_index_of() { echo "$own_offset + $1 * 0.048" | bc | cut -d. -f1; }
 
 failed=0
-# compare LABEL "CLICK-MS..." "OWN-MS...": both medians, and a failure when
-# the per-key differences' median is over 10 ms.
+# compare LABEL "CLICK-MS..." "OWN-MS...": the second's median, the per-key
+# differences, and a failure when their median is over 10 ms.
 compare() {
   local label=$1 a=$2 b=$3 diffs
   diffs=$(paste <(echo "$a") <(echo "$b") | awk '$1 != "none" && $2 != "none" { d = $1 - $2; print (d < 0 ? -d : d) }')
-  echo "  the same keys on the recording's own clock: median $(echo "$b" | median) ms (all: $(echo "$b" | tr '\n' ' '))"
+  # The median over the keys the first measurement counted (a figure above 0).
+  echo "  the same keys on the recording's own clock: median $(paste <(echo "$a") <(echo "$b") | awk '$1 != "none" && $1 > 0 && $2 != "none" { print $2 }' | median) ms (all: $(echo "$b" | tr '\n' ' '))"
   echo "  difference per key: median $(echo "$diffs" | median) ms, largest $(echo "$diffs" | sort -n | tail -1) ms"
   if [ -z "$diffs" ] || [ "$(echo "$(echo "$diffs" | median) > 10" | bc)" = 1 ]; then
     echo "FAIL: $label: the two measurements differ by more than 10 ms"; failed=1
