@@ -86,7 +86,7 @@ const Refusal kRefusals[] = {
      {"line 12, column word: \"abcdefghijklmnopqrst\" is 20 characters long, but its place on "
       "the screen holds 19",
       "line 12, column sentence: \"sssssssssssssssssssssssssssssssssssssss\" is 39 characters",
-      "line 12, column answer: \"Yes, the big abcdefghijklmnopqrst is here.\" is 41",
+      "line 12, column answer: \"Yes, the big abcdefghijklmnopqrst is here.\" is 42",
       "line 13, column answer: the words before and after [rat] are 30 characters, but beside "
       "the picture there is room for 23"}},
     {"an answer without its word",
