@@ -60,7 +60,7 @@ TEST(PackCommands, ABrokenPackIsListedAndNotZipped) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "farm.wordpack"));
 }
 
-TEST(PackCommands, ZipRefusesToWriteIntoItsOwnFolderOrOverAPackWithUnsafeNames) {
+TEST(PackCommands, ZipRefusesAnOutputInsideItsFolderAndUnsafeNames) {
   ScratchDir scratch;
   write_folder(scratch / "farm", pack_test::small_pack());
   const auto inside = run({"pack-zip", scratch / "farm", scratch / "farm/pictures/farm.wordpack"});
