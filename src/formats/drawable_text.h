@@ -2,8 +2,8 @@
 // Which characters the screen's font can draw, and texts as characters: a
 // pack's texts are UTF-8, and each character takes one column of the 40 on a
 // text row. The font draws plain printable ASCII today; when it gains
-// letters, this set gains them with it (the font's own test holds the two
-// together).
+// letters, this set gains them with it (tests/pc/drawable_characters_test.cpp
+// holds the two together).
 
 #include <cstddef>
 #include <optional>
