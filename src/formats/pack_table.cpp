@@ -157,6 +157,13 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
     while (trimmed.ends_with('\t')) trimmed.remove_suffix(1);
     if (trimmed.empty()) continue;
 
+    // A spreadsheet quotes a header cell that holds a quotation mark whole.
+    std::string unquoted;
+    if (columns.empty() && trimmed.starts_with("\"#") &&
+        trimmed.find('\t') == std::string_view::npos) {
+      unquoted = unquote(trimmed);
+      trimmed = unquoted;
+    }
     if (columns.empty() && trimmed.starts_with('#')) {
       const std::size_t colon = trimmed.find(':');
       const std::string key(trimmed.substr(1, colon == std::string_view::npos ? 0 : colon - 1));

@@ -19,6 +19,11 @@ inline const std::string kEnglishPack = std::string(WORDPAL_SOURCE_DIR) + "/data
 inline std::vector<uint8_t> bytes_of(std::string_view text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
+// A literal whole, NUL bytes included.
+template <std::size_t N>
+std::vector<uint8_t> bytes_of(const char (&text)[N]) {
+  return std::vector<uint8_t>(text, text + N - 1);
+}
 
 inline void put_be32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
