@@ -218,7 +218,10 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
       continue;
     }
 
-    const auto cells = split(trimmed, '\t');
+    // A row keeps its empty last cells (an empty ext_ note is a field); the
+    // column row does not, nor does a row past its columns.
+    auto cells = split(columns.empty() ? trimmed : line, '\t');
+    while (cells.size() > columns.size() && cells.back().empty()) cells.pop_back();
     if (columns.empty()) {
       column_line = number;
       std::set<std::string> named;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pack_fixtures.h"
+#include "pic_fixtures.h"
 #include "word_pack.h"
 
 namespace {
@@ -65,6 +66,29 @@ TEST(WordPackReading, APackInAnotherLanguageBringsItsScreenTexts) {
   EXPECT_EQ(reading.pack->texts.menu[0], "Ver Dibujo y Palabra");
   EXPECT_EQ(reading.pack->texts.menu_said[4], "Adi\xC3\xB3s") << "a spoken text is not drawn";
   EXPECT_EQ(reading.pack->texts.loading, "Cargando; un momento...");
+}
+
+}  // namespace
+
+namespace {
+
+// The example in docs/word-packs.md, as written there, is a good pack.
+TEST(WordPackReading, TheDocumentedExampleReads) {
+  const std::vector<uint8_t> doc =
+      pic_test::read_file(std::string(WORDPAL_SOURCE_DIR) + "/docs/word-packs.md");
+  const std::string text(doc.begin(), doc.end());
+  const std::size_t start = text.find("```\n", text.find("### An example")) + 4;
+  const std::string example = text.substr(start, text.find("```", start) - start);
+  wordpal::PackFiles files;
+  files["pack.tsv"] = pack_test::bytes_of(example);
+  for (const char* id : {"cow", "hen", "pig", "tractor"})
+    files[std::string("pictures/") + id + ".png"] = pack_test::activity_png(312, 63);
+  const wordpal::PackReading reading = wordpal::read_word_pack(files);
+  for (const auto& problem : reading.problems) ADD_FAILURE() << problem.text();
+  ASSERT_TRUE(reading.pack);
+  EXPECT_EQ(reading.pack->words.size(), 4u);
+  EXPECT_EQ(reading.pack->words[0].ext.at("ext_note"), "") << "an empty last cell is a field";
+  EXPECT_EQ(reading.pack->words[3].ext.at("ext_note"), "new word");
 }
 
 }  // namespace
