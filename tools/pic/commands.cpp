@@ -8,6 +8,7 @@
 #include "embed.h"
 #include "file_io.h"
 #include "logo_codec.h"
+#include "pack_commands.h"
 #include "pic_error.h"
 #include "picture_file.h"
 #include "png_io.h"
@@ -29,7 +30,9 @@ constexpr const char* kUsage =
     "  pic pack-voice MANIFEST DIR OUT\n"
     "  pic embed-voice OUT.cpp PACK\n"
     "  pic voice-list [PACK]\n"
-    "  pic voice-check DIR\n";
+    "  pic voice-check DIR\n"
+    "  pic pack-check DIR|FILE.wordpack\n"
+    "  pic pack-zip DIR FILE.wordpack\n";
 
 struct UsageError : PicError {
   using PicError::PicError;
@@ -257,6 +260,14 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "pic: " << e.what() << '\n';
       }
       return voice_check(a.files[0], bank ? &*bank : nullptr, out, err);
+    }
+    if (command == "pack-check") {
+      expect_files(a, 1, "pack-check");
+      return pack_check(a.files[0], out, err);
+    }
+    if (command == "pack-zip") {
+      expect_files(a, 2, "pack-zip");
+      return pack_zip(a.files[0], a.files[1], out, err);
     }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {
