@@ -4,8 +4,9 @@
 #
 #   scripts/install-deps.sh [build] [test] [fuzz] ...
 #
-#   build  compiler, CMake, SDL2, stb, and the libraries the test and benchmark
-#          programs are built with (`make run` builds everything)
+#   build  compiler, CMake, SDL2, the Vorbis decoder, stb, and the libraries
+#          the test and benchmark programs are built with (`make run` builds
+#          everything)
 #   test   the tools the tests drive: a virtual display, key injection, image
 #          and sound measurement, the install test's checkers of the menu
 #          entry, the AppStream metadata and the manual pages, and the voice
@@ -26,7 +27,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
+  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libvorbis-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev"
   [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
