@@ -69,11 +69,21 @@ std::vector<uint8_t> lying_comment() {
   return read_file(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "voice" / "data" / "lying-comment.ogg");
 }
 
-// The clip with the bytes [from, to) of its sound zeroed: its headers intact.
+// The clip with the bytes [from, to) zeroed.
 std::vector<uint8_t> zeroed_between(std::vector<uint8_t> file, std::size_t from, std::size_t to) {
   std::fill(file.begin() + static_cast<std::ptrdiff_t>(from),
             file.begin() + static_cast<std::ptrdiff_t>(to), 0);
   return file;
+}
+
+// A bank clip of five pages (two of headers, three of sound) with the middle
+// page of its sound damaged: its headers and its length read, its sound has
+// a hole.
+std::vector<uint8_t> sound_damaged() {
+  const std::vector<uint8_t> file = bank_clip("menu-4");
+  const std::vector<std::size_t> pages = ogg_pages(file);
+  EXPECT_EQ(pages.size(), 5u);
+  return zeroed_between(file, pages[3] + 40, pages[4] - 10);
 }
 
 struct PackCase {
@@ -213,18 +223,17 @@ TEST(VoicePack, ClipsSplitAtTheirSharedHeadersDecodeAsTheWholeFiles) {
 }
 
 // A version 2 pack of bank clips sharing their header pages, as the build
-// makes it, each clip's own bytes changed by `damage` first.
+// makes it, each clip's file given by `file_of` (damaged, say).
 std::vector<uint8_t> pack_of(
     const std::vector<std::string>& names,
-    const std::function<void(const std::string&, std::vector<uint8_t>&)>& damage = nullptr) {
+    const std::function<std::vector<uint8_t>(const std::string&)>& file_of = bank_clip) {
   const std::vector<uint8_t> first = bank_clip(names.front());
   const std::size_t head = ogg_pages(first)[2];
   std::string index = "WORDPAL-VOICE 2\nPREFIX 0 " + std::to_string(head) + "\n";
   std::vector<uint8_t> data(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(head));
   for (const std::string& name : names) {
-    std::vector<uint8_t> rest = bank_clip(name);
+    std::vector<uint8_t> rest = file_of(name);
     rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(head));
-    if (damage) damage(name, rest);
     index += name + " " + std::to_string(data.size()) + " " + std::to_string(rest.size()) + "\n";
     data.insert(data.end(), rest.begin(), rest.end());
   }
@@ -234,12 +243,15 @@ std::vector<uint8_t> pack_of(
 }
 
 TEST(VoicePack, DamagedClipsAreNamedAtLoadAndGiveWayToTheBuiltInVoice) {
-  const std::vector<std::string> names = {"word-cat", "word-dog", "word-egg"};
-  // word-dog's pages zeroed whole; word-egg's sound damaged, its headers
-  // (the shared prefix) sound.
-  const auto damaged_pack = pack_of(names, [](const std::string& name, std::vector<uint8_t>& rest) {
-    if (name == "word-dog") std::fill(rest.begin(), rest.end(), 0);
-    if (name == "word-egg") std::fill(rest.begin() + 40, rest.end() - 300, 0);
+  const std::vector<std::string> names = {"word-cat", "word-dog", "menu-4"};
+  // word-dog's sound zeroed whole; a page of menu-4's sound damaged. Their
+  // headers (the shared prefix) are sound.
+  const auto damaged_pack = pack_of(names, [](const std::string& name) {
+    if (name == "word-dog") {
+      const std::vector<uint8_t> dog = bank_clip(name);
+      return zeroed_between(dog, ogg_pages(dog)[2], dog.size());
+    }
+    return name == "menu-4" ? sound_damaged() : bank_clip(name);
   });
   auto bank = VoiceBank::from_pack(damaged_pack, nullptr);
   const auto built_in = VoiceBank::from_pack(pack_of(names), nullptr);
@@ -248,16 +260,16 @@ TEST(VoicePack, DamagedClipsAreNamedAtLoadAndGiveWayToTheBuiltInVoice) {
   EXPECT_EQ(bank->damaged(), std::vector<std::string>{"word-dog"});
   EXPECT_FALSE(bank->length_us("word-dog"));
   EXPECT_FALSE(bank->played_length_us("word-dog"));
-  EXPECT_TRUE(bank->length_us("word-egg"));          // its headers read...
-  EXPECT_FALSE(bank->played_length_us("word-egg"));  // ...its sound does not
+  EXPECT_TRUE(bank->length_us("menu-4"));          // its headers read...
+  EXPECT_FALSE(bank->played_length_us("menu-4"));  // ...its sound does not
 
   // Nothing behind them yet: they say nothing, and only the one found out
   // now (not the one named at load) is reported.
   std::string problem;
   EXPECT_FALSE(bank->decode("word-dog", &problem));
   EXPECT_EQ(problem, "");
-  EXPECT_FALSE(bank->decode("word-egg", &problem));
-  EXPECT_NE(problem.find("word-egg"), std::string::npos) << problem;
+  EXPECT_FALSE(bank->decode("menu-4", &problem));
+  EXPECT_NE(problem.find("menu-4"), std::string::npos) << problem;
 
   EXPECT_EQ(bank->fall_back_to(*built_in), std::vector<std::string>{"word-dog"});
   EXPECT_TRUE(bank->damaged().empty());
@@ -266,7 +278,7 @@ TEST(VoicePack, DamagedClipsAreNamedAtLoadAndGiveWayToTheBuiltInVoice) {
     const auto pcm = bank->decode(name, &why);
     ASSERT_TRUE(pcm) << name;
     EXPECT_EQ(pcm->samples, built_in->decode(name)->samples) << name;
-    EXPECT_EQ(why.empty(), name != "word-egg") << name << ": " << why;
+    EXPECT_EQ(why.empty(), name != "menu-4") << name << ": " << why;
     EXPECT_EQ(bank->played_length_us(name), built_in->length_us(name)) << name;
   }
 }
@@ -288,10 +300,12 @@ TEST(VoiceClip, BadVorbisDecodesToNothing) {
 TEST(VoiceClip, DamagedOggFilesAreRefusedWithAReasonAndNeverDecodedLong) {
   const std::vector<uint8_t> cat = bank_clip("word-cat");
   const std::vector<std::size_t> pages = ogg_pages(cat);
-  ASSERT_GE(pages.size(), 4u);
-  const std::size_t sound = pages[2];  // the first page after the headers
-  std::vector<uint8_t> lying_length = cat;
-  set_granule(lying_length, pages.back(), 16000ull * 3600);  // an hour at 16 kHz
+  ASSERT_EQ(pages.size(), 3u);
+  const std::size_t sound = pages[2];  // the page after the headers
+  // Its last page claims an hour at 16 kHz (a clip of one page of sound
+  // would not do: libvorbisfile counts its start back from that page too).
+  std::vector<uint8_t> lying_length = bank_clip("menu-4");
+  set_granule(lying_length, ogg_pages(lying_length).back(), 16000ull * 3600);
   struct Case {
     const char* what;
     std::vector<uint8_t> file;
@@ -302,8 +316,9 @@ TEST(VoiceClip, DamagedOggFilesAreRefusedWithAReasonAndNeverDecodedLong) {
       {"a comment claiming 4 GB", lying_comment(), false, "headers are damaged"},
       {"cut in its headers", {cat.begin(), cat.begin() + 200}, false, "Ogg Vorbis"},
       {"its headers zeroed", zeroed_between(cat, 0, sound), false, "Ogg Vorbis"},
-      {"its sound's pages damaged", zeroed_between(cat, sound + 40, cat.size() - 300), true,
-       "missing or damaged"},
+      {"its only page of sound zeroed", zeroed_between(cat, sound, cat.size()), false,
+       "holds no sound"},
+      {"a page of its sound damaged", sound_damaged(), true, "missing or damaged"},
       {"its last page claiming an hour", lying_length, true, "longer than any clip"},
   };
   for (const Case& c : cases) {
@@ -443,14 +458,11 @@ TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
 }
 
 TEST_F(Recordings, LengthFromTheHeadersAloneAndEachEntryJudgedOnItsOwn) {
-  std::vector<uint8_t> hour = bank_clip("word-cat");
+  std::vector<uint8_t> hour = bank_clip("menu-4");
   set_granule(hour, ogg_pages(hour).back(), 16000ull * 3600);
   put("word-cat.ogg", hour);  // a word that claims an hour: never decoded
   put("word-candle.ogg", lying_comment());
-  std::vector<uint8_t> damaged_sound = bank_clip("word-dog");
-  std::fill(damaged_sound.begin() + static_cast<std::ptrdiff_t>(ogg_pages(damaged_sound)[2]) + 40,
-            damaged_sound.end() - 300, 0);
-  put("word-dog.ogg", damaged_sound);
+  put("word-dog.ogg", sound_damaged());
   fs::create_symlink(dir_ / "gone.ogg", dir_ / "word-egg.ogg");
   fs::create_symlink(dir_ / "zz-loop.ogg", dir_ / "zz-loop.ogg");  // listed last
   const std::vector<std::string> names = {"word-cat", "word-candle", "word-dog", "word-egg",
@@ -487,10 +499,7 @@ TEST_F(Recordings, LengthFromTheHeadersAloneAndEachEntryJudgedOnItsOwn) {
 TEST_F(Recordings, OneThatDoesNotDecodeGivesWayToTheBanksClipAndIsNamed) {
   auto bank = VoiceBank::from_pack(pack_of({"word-cat", "word-dog"}), nullptr);
   ASSERT_TRUE(bank);
-  std::vector<uint8_t> damaged_sound = bank_clip("word-egg");
-  std::fill(damaged_sound.begin() + static_cast<std::ptrdiff_t>(ogg_pages(damaged_sound)[2]) + 40,
-            damaged_sound.end() - 300, 0);
-  put("word-dog.ogg", damaged_sound);
+  put("word-dog.ogg", sound_damaged());
   put("word-cat.ogg", lying_comment());
   const auto verdicts = add_recordings(*bank, dir_);
   ASSERT_EQ(verdicts.size(), 2u);

@@ -271,14 +271,22 @@ std::span<const uint8_t> contiguous(ClipBytes bytes, std::vector<uint8_t>& joine
 }  // namespace
 
 std::optional<ClipInfo> clip_info(ClipFormat format, ClipBytes bytes, std::string* error) {
+  std::optional<ClipInfo> info;
   if (format == ClipFormat::Wav) {
     std::vector<uint8_t> joined;
     const auto w = wav_layout(contiguous(bytes, joined), error);
-    if (!w) return std::nullopt;
-    return wav_info(*w);
+    if (w) info = wav_info(*w);
+  } else {
+    VorbisFile file(bytes);
+    info = file.open(error);
   }
-  VorbisFile file(bytes);
-  return file.open(error);
+  // Headers with no sound after them (an Ogg file whose sound pages are
+  // all damaged reads so) are no clip to say.
+  if (info && info->frames <= 0) {
+    fail(error, "holds no sound");
+    return std::nullopt;
+  }
+  return info;
 }
 
 std::optional<VoicePcm> decode_clip(ClipFormat format, ClipBytes bytes, std::string* error) {
@@ -292,11 +300,19 @@ std::optional<VoicePcm> decode_clip(ClipFormat format, ClipBytes bytes, std::str
     std::vector<uint8_t> joined;
     const auto w = wav_layout(contiguous(bytes, joined), error);
     if (!w || too_long(wav_info(*w))) return std::nullopt;
+    if (wav_info(*w).frames <= 0) {
+      fail(error, "holds no sound");
+      return std::nullopt;
+    }
     return decode_wav(*w);
   }
   VorbisFile file(bytes);
   const auto info = file.open(error);
   if (!info || too_long(*info)) return std::nullopt;
+  if (info->frames <= 0) {
+    fail(error, "holds no sound");
+    return std::nullopt;
+  }
   return file.decode(*info, error);
 }
 
