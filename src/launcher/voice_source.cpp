@@ -31,15 +31,17 @@ std::shared_ptr<const std::vector<uint8_t>> read_pack(const std::filesystem::pat
   return bytes;
 }
 
-// "a, b, c" for a list that may run long: the first few, then how many more.
-std::string name_list(const std::vector<std::string>& names) {
+// "3 clips do not decode (a, b, c)", a long list cut to its first few and
+// how many more: one line however damaged the pack.
+std::string clips_do_not_decode(const std::vector<std::string>& names) {
   constexpr std::size_t kShown = 8;
-  std::string out;
+  std::string out = names.size() == 1 ? "1 clip does not decode ("
+                                      : std::to_string(names.size()) + " clips do not decode (";
   for (std::size_t i = 0; i < names.size() && i < kShown; ++i) {
     out += (i ? ", " : "") + names[i];
   }
   if (names.size() > kShown) out += " and " + std::to_string(names.size() - kShown) + " more";
-  return out;
+  return out + ")";
 }
 
 }  // namespace
@@ -70,14 +72,14 @@ std::shared_ptr<const host_common::VoiceBank> load_voice_bank(
     const auto built_in = host_common::VoiceBank::from_pack(embedded_voice_pack(), nullptr);
     const auto damaged = bank->fall_back_to(built_in ? *built_in : host_common::VoiceBank());
     if (!damaged.empty()) {
-      warnings.push_back(pack_path->string() + ": " + std::to_string(damaged.size()) +
-                         " clips do not decode; the built-in voice says " + name_list(damaged));
+      warnings.push_back(pack_path->string() + ": " + clips_do_not_decode(damaged) +
+                         "; the built-in voice stands in");
     }
   } else if (bank) {
     const auto damaged = bank->damaged();
     if (!damaged.empty()) {
-      warnings.push_back(pack_path->string() + ": " + std::to_string(damaged.size()) +
-                         " clips do not decode and stay silent: " + name_list(damaged));
+      warnings.push_back(pack_path->string() + ": " + clips_do_not_decode(damaged) +
+                         "; they stay silent");
     }
   }
   if (!bank && !embedded_voice_pack().empty()) {
