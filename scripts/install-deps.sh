@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh [build] [test] [fuzz] ...
 #
-#   build  compiler, CMake, SDL2, stb, zlib, and the libraries the test and benchmark
+#   build  compiler, CMake, SDL2, the Vorbis decoder, stb, zlib, and the libraries the test and benchmark
 #          programs are built with (`make run` builds everything)
 #   test   the tools the tests drive: a virtual display, key injection, image
 #          and sound measurement, the install test's checkers of the menu
@@ -26,7 +26,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev"
+  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libvorbis-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev"
   [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db libxtst-dev vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"

@@ -1,5 +1,6 @@
 #include "headless_run.h"
 
+#include <map>
 #include <sstream>
 
 #include "pc.h"
@@ -13,8 +14,16 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   if (options.on_trace) host.set_trace_sink(options.on_trace);
   if (options.on_tone) host.set_tone_sink(options.on_tone);
   if (options.voice) {
-    host.enable_voice(
-        [bank = options.voice](std::string_view name) { return bank->length_us(name); });
+    // Each clip decoded the first time it is said, as a real host would,
+    // so that speech.txt says which could not have been heard.
+    host.enable_voice([bank = options.voice,
+                       heard = std::map<std::string, std::optional<int64_t>, std::less<>>()](
+                          std::string_view name) mutable -> std::optional<ClipSound> {
+      if (!bank->has(name)) return std::nullopt;
+      auto it = heard.find(name);
+      if (it == heard.end()) it = heard.emplace(name, bank->played_length_us(name)).first;
+      return ClipSound{it->second};
+    });
   }
   ProgramRun run(
       host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a, options.drive_b});

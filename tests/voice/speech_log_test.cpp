@@ -17,10 +17,11 @@ constexpr int64_t ms(int64_t n) { return kStart + n * 1000; }
 SpeechLog log_with_lengths() {
   static const std::map<std::string, int64_t, std::less<>> lengths = {{"word-cat", 500'000},
                                                                       {"menu-1", 1'200'000}};
-  return SpeechLog([](std::string_view name) -> std::optional<int64_t> {
+  return SpeechLog([](std::string_view name) -> std::optional<ClipSound> {
+    if (name == "word-damaged") return ClipSound{std::nullopt};
     const auto it = lengths.find(name);
     if (it == lengths.end()) return std::nullopt;
-    return it->second;
+    return ClipSound{it->second};
   });
 }
 
@@ -36,6 +37,8 @@ TEST(SpeechLog, EachUtteranceEndsOneWay) {
   log.key_read();
   log.say(ms(1000), "word-fox");  // no such clip
   log.key_read();
+  log.say(ms(1050), "word-damaged");  // takes no time: menu-1 below starts at once
+  log.key_read();
   log.say(ms(1100), "menu-1");
   log.sound_switched(ms(1400), false);
   log.key_read();
@@ -49,6 +52,7 @@ TEST(SpeechLog, EachUtteranceEndsOneWay) {
       "10:00:00.600000 menu-1 cut by newer after 100 ms",
       "10:00:00.700000 word-cat cut by note after 100 ms",
       "10:00:01.000000 word-fox silent (no clip)",
+      "10:00:01.050000 word-damaged silent (clip does not decode)",
       "10:00:01.100000 menu-1 cut by sound off after 300 ms",
       "10:00:01.500000 word-cat silent (sound off)",
       "10:00:01.700000 word-cat cut by end after 250 ms",

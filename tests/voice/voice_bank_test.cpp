@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -28,6 +29,61 @@ std::vector<uint8_t> read_file(const fs::path& path) {
 // A real clip of the bank, so that decoding meets what the build packs.
 std::vector<uint8_t> bank_clip(const std::string& name) {
   return read_file(fs::path(WORDPAL_SOURCE_DIR) / "data" / "voice" / (name + ".ogg"));
+}
+
+// Ogg's page checksum (CRC-32, polynomial 0x04C11DB7, not reflected), so a
+// test can change a page and have only the Vorbis reader object to it.
+uint32_t ogg_crc(const uint8_t* data, std::size_t size) {
+  uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= static_cast<uint32_t>(data[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// Starts of the file's Ogg pages.
+std::vector<std::size_t> ogg_pages(const std::vector<uint8_t>& file) {
+  std::vector<std::size_t> pages;
+  const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+  for (std::size_t at = text.find("OggS"); at != std::string_view::npos;
+       at = text.find("OggS", at + 1)) {
+    pages.push_back(at);
+  }
+  return pages;
+}
+
+// Sets the granule position of the page at `page` and puts its checksum right.
+void set_granule(std::vector<uint8_t>& file, std::size_t page, uint64_t granule) {
+  for (int i = 0; i < 8; ++i) file[page + 6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+  const std::size_t segments = file[page + 26];
+  std::size_t size = 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) size += file[page + 27 + i];
+  for (int i = 0; i < 4; ++i) file[page + 22 + i] = 0;
+  const uint32_t crc = ogg_crc(file.data() + page, size);
+  for (int i = 0; i < 4; ++i) file[page + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// A recording made with sox whose first comment claims 0xFFFFFFFE bytes.
+std::vector<uint8_t> lying_comment() {
+  return read_file(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "voice" / "data" / "lying-comment.ogg");
+}
+
+// The clip with the bytes [from, to) zeroed.
+std::vector<uint8_t> zeroed_between(std::vector<uint8_t> file, std::size_t from, std::size_t to) {
+  std::fill(file.begin() + static_cast<std::ptrdiff_t>(from),
+            file.begin() + static_cast<std::ptrdiff_t>(to), 0);
+  return file;
+}
+
+// A bank clip of five pages (two of headers, three of sound) with the middle
+// page of its sound damaged: its headers and its length read, its sound has
+// a hole.
+std::vector<uint8_t> sound_damaged() {
+  const std::vector<uint8_t> file = bank_clip("menu-4");
+  const std::vector<std::size_t> pages = ogg_pages(file);
+  EXPECT_EQ(pages.size(), 5u);
+  return zeroed_between(file, pages[3] + 40, pages[4] - 10);
 }
 
 struct PackCase {
@@ -166,6 +222,67 @@ TEST(VoicePack, ClipsSplitAtTheirSharedHeadersDecodeAsTheWholeFiles) {
   }
 }
 
+// A version 2 pack of bank clips sharing their header pages, as the build
+// makes it, each clip's file given by `file_of` (damaged, say).
+std::vector<uint8_t> pack_of(
+    const std::vector<std::string>& names,
+    const std::function<std::vector<uint8_t>(const std::string&)>& file_of = bank_clip) {
+  const std::vector<uint8_t> first = bank_clip(names.front());
+  const std::size_t head = ogg_pages(first)[2];
+  std::string index = "WORDPAL-VOICE 2\nPREFIX 0 " + std::to_string(head) + "\n";
+  std::vector<uint8_t> data(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(head));
+  for (const std::string& name : names) {
+    std::vector<uint8_t> rest = file_of(name);
+    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(head));
+    index += name + " " + std::to_string(data.size()) + " " + std::to_string(rest.size()) + "\n";
+    data.insert(data.end(), rest.begin(), rest.end());
+  }
+  std::vector<uint8_t> pack = bytes_of(index + "\n");
+  pack.insert(pack.end(), data.begin(), data.end());
+  return pack;
+}
+
+TEST(VoicePack, DamagedClipsAreNamedAtLoadAndGiveWayToTheBuiltInVoice) {
+  const std::vector<std::string> names = {"word-cat", "word-dog", "menu-4"};
+  // word-dog's sound zeroed whole; a page of menu-4's sound damaged. Their
+  // headers (the shared prefix) are sound.
+  const auto damaged_pack = pack_of(names, [](const std::string& name) {
+    if (name == "word-dog") {
+      const std::vector<uint8_t> dog = bank_clip(name);
+      return zeroed_between(dog, ogg_pages(dog)[2], dog.size());
+    }
+    return name == "menu-4" ? sound_damaged() : bank_clip(name);
+  });
+  auto bank = VoiceBank::from_pack(damaged_pack, nullptr);
+  const auto built_in = VoiceBank::from_pack(pack_of(names), nullptr);
+  ASSERT_TRUE(bank && built_in);
+  EXPECT_TRUE(built_in->damaged().empty());
+  EXPECT_EQ(bank->damaged(), std::vector<std::string>{"word-dog"});
+  EXPECT_FALSE(bank->length_us("word-dog"));
+  EXPECT_FALSE(bank->played_length_us("word-dog"));
+  EXPECT_TRUE(bank->length_us("menu-4"));          // its headers read...
+  EXPECT_FALSE(bank->played_length_us("menu-4"));  // ...its sound does not
+
+  // Nothing behind them yet: they say nothing, and only the one found out
+  // now (not the one named at load) is reported.
+  std::string problem;
+  EXPECT_FALSE(bank->decode("word-dog", &problem));
+  EXPECT_EQ(problem, "");
+  EXPECT_FALSE(bank->decode("menu-4", &problem));
+  EXPECT_NE(problem.find("menu-4"), std::string::npos) << problem;
+
+  EXPECT_EQ(bank->fall_back_to(*built_in), std::vector<std::string>{"word-dog"});
+  EXPECT_TRUE(bank->damaged().empty());
+  for (const std::string& name : names) {
+    std::string why;
+    const auto pcm = bank->decode(name, &why);
+    ASSERT_TRUE(pcm) << name;
+    EXPECT_EQ(pcm->samples, built_in->decode(name)->samples) << name;
+    EXPECT_EQ(why.empty(), name != "menu-4") << name << ": " << why;
+    EXPECT_EQ(bank->played_length_us(name), built_in->length_us(name)) << name;
+  }
+}
+
 TEST(VoiceClip, BadVorbisDecodesToNothing) {
   std::vector<uint8_t> clip = bank_clip("word-cat");
   for (const std::size_t keep :
@@ -178,6 +295,48 @@ TEST(VoiceClip, BadVorbisDecodesToNothing) {
       EXPECT_FALSE(pcm) << keep;
     }
   }
+}
+
+TEST(VoiceClip, DamagedOggFilesAreRefusedWithAReasonAndNeverDecodedLong) {
+  const std::vector<uint8_t> cat = bank_clip("word-cat");
+  const std::vector<std::size_t> pages = ogg_pages(cat);
+  ASSERT_EQ(pages.size(), 3u);
+  const std::size_t sound = pages[2];  // the page after the headers
+  // Its last page claims an hour at 16 kHz (a clip of one page of sound
+  // would not do: libvorbisfile counts its start back from that page too).
+  std::vector<uint8_t> lying_length = bank_clip("menu-4");
+  set_granule(lying_length, ogg_pages(lying_length).back(), 16000ull * 3600);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool headers_read;
+    const char* reason;  // in decode_clip's error
+  };
+  const std::vector<Case> cases = {
+      {"a comment claiming 4 GB", lying_comment(), false, "headers are damaged"},
+      {"cut in its headers", {cat.begin(), cat.begin() + 200}, false, "Ogg Vorbis"},
+      {"its headers zeroed", zeroed_between(cat, 0, sound), false, "Ogg Vorbis"},
+      {"its only page of sound zeroed", zeroed_between(cat, sound, cat.size()), false,
+       "holds no sound"},
+      {"a page of its sound damaged", sound_damaged(), true, "missing or damaged"},
+      {"its last page claiming an hour", lying_length, true, "longer than any clip"},
+  };
+  for (const Case& c : cases) {
+    std::string info_error, decode_error;
+    const auto info = clip_info(ClipFormat::OggVorbis, c.file, &info_error);
+    EXPECT_EQ(info.has_value(), c.headers_read) << c.what << ": " << info_error;
+    EXPECT_FALSE(decode_clip(ClipFormat::OggVorbis, c.file, &decode_error)) << c.what;
+    EXPECT_NE(decode_error.find(c.reason), std::string::npos) << c.what << ": " << decode_error;
+  }
+  // The length comes from the last page's granule position, before decoding.
+  const auto hour = clip_info(ClipFormat::OggVorbis, lying_length);
+  ASSERT_TRUE(hour);
+  EXPECT_EQ(hour->length_us(), 3600'000'000);
+  const auto whole = clip_info(ClipFormat::OggVorbis, cat);
+  const auto pcm = decode_clip(ClipFormat::OggVorbis, cat);
+  ASSERT_TRUE(whole && pcm);
+  EXPECT_EQ(whole->rate, 16000);
+  EXPECT_EQ(static_cast<int64_t>(pcm->samples.size()), whole->frames);
 }
 
 // A WAV file with the given format fields and data.
@@ -296,6 +455,64 @@ TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
   EXPECT_NE(problems["menu-3.wav"].find("no sound"), std::string::npos);
   EXPECT_NE(problems["menu-4.wav"].find("longer than"), std::string::npos);
   EXPECT_NE(problems["word-bed.ogg"].find("plain file"), std::string::npos);
+}
+
+TEST_F(Recordings, LengthFromTheHeadersAloneAndEachEntryJudgedOnItsOwn) {
+  std::vector<uint8_t> hour = bank_clip("menu-4");
+  set_granule(hour, ogg_pages(hour).back(), 16000ull * 3600);
+  put("word-cat.ogg", hour);  // a word that claims an hour: never decoded
+  put("word-candle.ogg", lying_comment());
+  put("word-dog.ogg", sound_damaged());
+  fs::create_symlink(dir_ / "gone.ogg", dir_ / "word-egg.ogg");
+  fs::create_symlink(dir_ / "zz-loop.ogg", dir_ / "zz-loop.ogg");  // listed last
+  const std::vector<std::string> names = {"word-cat", "word-candle", "word-dog", "word-egg",
+                                          "zz-loop"};
+  struct Case {
+    const char* file;
+    const char* at_start;  // headers only: what the program does before its window
+    const char* checked;   // decoded whole: what voice-check does
+  };
+  const std::vector<Case> cases = {
+      {"word-candle.ogg", "headers are damaged", "headers are damaged"},
+      {"word-cat.ogg", "lasts 3600 s, longer than 15 s", "lasts 3600 s, longer than 15 s"},
+      {"word-dog.ogg", "", "missing or damaged"},
+      {"word-egg.ogg", "a link to nothing", "a link to nothing"},
+      {"zz-loop.ogg", "cannot be read", "cannot be read"},
+  };
+  for (const RecordingCheck check : {RecordingCheck::Headers, RecordingCheck::Decode}) {
+    const auto verdicts = check_recordings(names, dir_, check);
+    ASSERT_EQ(verdicts.size(), cases.size());  // no verdict for the folder itself
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::string want =
+          check == RecordingCheck::Headers ? cases[i].at_start : cases[i].checked;
+      EXPECT_EQ(verdicts[i].file, cases[i].file);
+      if (want.empty()) {
+        EXPECT_EQ(verdicts[i].problem, "") << cases[i].file;
+      } else {
+        EXPECT_NE(verdicts[i].problem.find(want), std::string::npos)
+            << cases[i].file << ": " << verdicts[i].problem;
+      }
+    }
+  }
+}
+
+TEST_F(Recordings, OneThatDoesNotDecodeGivesWayToTheBanksClipAndIsNamed) {
+  auto bank = VoiceBank::from_pack(pack_of({"word-cat", "word-dog"}), nullptr);
+  ASSERT_TRUE(bank);
+  put("word-dog.ogg", sound_damaged());
+  put("word-cat.ogg", lying_comment());
+  const auto verdicts = add_recordings(*bank, dir_);
+  ASSERT_EQ(verdicts.size(), 2u);
+  EXPECT_NE(verdicts[0].problem, "");  // word-cat.ogg: refused, the bank's clip stays
+  EXPECT_EQ(verdicts[1].problem, "");  // word-dog.ogg: its headers read
+  std::string problem;
+  const auto dog = bank->decode("word-dog", &problem);
+  ASSERT_TRUE(dog);
+  EXPECT_EQ(dog->samples, decode_clip(ClipFormat::OggVorbis, bank_clip("word-dog"))->samples);
+  EXPECT_NE(problem.find("word-dog"), std::string::npos) << problem;
+  EXPECT_EQ(bank->played_length_us("word-dog"),
+            clip_info(ClipFormat::OggVorbis, bank_clip("word-dog"))->length_us());
+  EXPECT_TRUE(bank->decode("word-cat"));
 }
 
 TEST_F(Recordings, ReplaceOnlyTheirOwnClips) {

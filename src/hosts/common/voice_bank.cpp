@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <set>
-
-#include <stb_vorbis.h>
 
 namespace wordpal::host_common {
 namespace {
@@ -62,139 +58,6 @@ bool parse_index_line(std::string_view line, IndexLine& out, std::string_view ke
          parse_decimal(line.substr(second + 1), out.length);
 }
 
-uint16_t le16(std::span<const uint8_t> b, std::size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-uint32_t le32(std::span<const uint8_t> b, std::size_t at) {
-  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-// The fmt and data chunks of a RIFF WAVE file, every length checked
-// against what is there.
-struct WavLayout {
-  uint16_t format = 0, channels = 0, bits = 0;
-  uint32_t rate = 0;
-  std::span<const uint8_t> data;
-};
-
-std::optional<WavLayout> wav_layout(std::span<const uint8_t> b, std::string* error) {
-  if (b.size() < 12 || std::string_view(reinterpret_cast<const char*>(b.data()), 4) != "RIFF" ||
-      std::string_view(reinterpret_cast<const char*>(b.data() + 8), 4) != "WAVE") {
-    fail(error, "not a RIFF WAVE file");
-    return std::nullopt;
-  }
-  WavLayout w;
-  bool have_fmt = false, have_data = false;
-  std::size_t at = 12;
-  while (at + 8 <= b.size() && !have_data) {
-    const std::string_view id(reinterpret_cast<const char*>(b.data() + at), 4);
-    const std::size_t size = le32(b, at + 4);
-    const std::size_t body = at + 8;
-    if (size > b.size() - body) {
-      // A recorder cut short may leave a data chunk longer than the file.
-      if (id != "data") break;
-      w.data = b.subspan(body);
-      have_data = true;
-      break;
-    }
-    if (id == "fmt " && size >= 16) {
-      w.format = le16(b, body);
-      w.channels = le16(b, body + 2);
-      w.rate = le32(b, body + 4);
-      w.bits = le16(b, body + 14);
-      // WAVE_FORMAT_EXTENSIBLE: the real format is the sub-format's first word.
-      if (w.format == 0xFFFE && size >= 26) w.format = le16(b, body + 24);
-      have_fmt = true;
-    } else if (id == "data") {
-      w.data = b.subspan(body, size);
-      have_data = true;
-    }
-    at = body + size + (size & 1);
-  }
-  if (!have_fmt || !have_data) {
-    fail(error, have_fmt ? "WAV file has no sound data" : "WAV file has no format chunk");
-    return std::nullopt;
-  }
-  return w;
-}
-
-std::optional<VoicePcm> decode_wav(std::span<const uint8_t> bytes, std::string* error) {
-  const auto w = wav_layout(bytes, error);
-  if (!w) return std::nullopt;
-  if (w->format != 1) {
-    fail(error, "WAV file is not plain PCM (save it as 16-bit PCM)");
-    return std::nullopt;
-  }
-  if (w->bits != 8 && w->bits != 16) {
-    fail(error, "WAV file has " + std::to_string(w->bits) + "-bit samples (save it as 16-bit PCM)");
-    return std::nullopt;
-  }
-  if (w->channels != 1 && w->channels != 2) {
-    fail(error, "WAV file has " + std::to_string(w->channels) + " channels (want 1 or 2)");
-    return std::nullopt;
-  }
-  if (w->rate < 8000 || w->rate > 192000) {
-    fail(error, "WAV file's rate " + std::to_string(w->rate) + " Hz is not a sound rate");
-    return std::nullopt;
-  }
-  const std::size_t frame = std::size_t{w->channels} * (w->bits / 8);
-  const std::size_t frames = w->data.size() / frame;
-  VoicePcm pcm;
-  pcm.rate = static_cast<int>(w->rate);
-  pcm.samples.resize(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    int sum = 0;
-    for (std::size_t c = 0; c < w->channels; ++c) {
-      const std::size_t at = i * frame + c * (w->bits / 8);
-      sum += w->bits == 8 ? (static_cast<int>(w->data[at]) - 128) * 256
-                          : static_cast<int16_t>(le16(w->data, at));
-    }
-    pcm.samples[i] = static_cast<int16_t>(sum / w->channels);
-  }
-  return pcm;
-}
-
-std::optional<VoicePcm> decode_vorbis(std::span<const uint8_t> bytes, std::string* error) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    fail(error, "too large");
-    return std::nullopt;
-  }
-  int channels = 0, rate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                              &channels, &rate, &output);
-  if (frames < 0 || output == nullptr || channels < 1 || rate <= 0) {
-    std::free(output);
-    fail(error, "does not decode as Ogg Vorbis");
-    return std::nullopt;
-  }
-  VoicePcm pcm;
-  pcm.rate = rate;
-  pcm.samples.resize(static_cast<std::size_t>(frames));
-  for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
-    int sum = 0;
-    for (int c = 0; c < channels; ++c) sum += output[i * static_cast<std::size_t>(channels) + c];
-    pcm.samples[i] = static_cast<int16_t>(sum / channels);
-  }
-  std::free(output);
-  return pcm;
-}
-
-// The length of an Ogg Vorbis file from its headers and last page.
-std::optional<int64_t> vorbis_length_us(std::span<const uint8_t> bytes) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  int error = 0;
-  stb_vorbis* v =
-      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-  if (v == nullptr) return std::nullopt;
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  const unsigned samples = stb_vorbis_stream_length_in_samples(v);
-  stb_vorbis_close(v);
-  if (info.sample_rate == 0 || samples == 0) return std::nullopt;
-  return static_cast<int64_t>(samples) * 1'000'000 / info.sample_rate;
-}
-
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -227,18 +90,54 @@ struct Candidate {
   std::vector<uint8_t> bytes;
 };
 
+// Why a file named as a recording cannot be used, or nothing: its headers
+// read (a length known without decoding a sample), within the limits, and
+// with RecordingCheck::Decode decoded whole. `bytes` is then the file.
+std::string judge_recording(const std::filesystem::path& path, ClipFormat format,
+                            RecordingCheck check, std::vector<uint8_t>& bytes) {
+  std::string why;
+  auto read = read_small_file(path, &why);
+  if (!read) return why;
+  const auto info = clip_info(format, *read, &why);
+  if (!info) return why;
+  if (info->frames <= 0) return "holds no sound";
+  if (info->length_us() > kLongestRecordingUs) {
+    return "lasts " + std::to_string(info->length_us() / 1'000'000) + " s, longer than " +
+           std::to_string(kLongestRecordingUs / 1'000'000) + " s";
+  }
+  if (check == RecordingCheck::Decode && !decode_clip(format, *read, &why)) return why;
+  bytes = std::move(*read);
+  return {};
+}
+
+// What a folder entry is, its own error_code for each question, so that one
+// entry's failure never reads as the folder's.
+std::string not_a_recording_file(const std::filesystem::directory_entry& entry) {
+  std::error_code own_ec, target_ec;
+  const auto own = std::filesystem::symlink_status(entry.path(), own_ec);
+  const auto target = std::filesystem::status(entry.path(), target_ec);
+  if (std::filesystem::is_symlink(own) && target.type() == std::filesystem::file_type::not_found) {
+    return "a link to nothing";
+  }
+  if (target_ec) return "cannot be read: " + target_ec.message();
+  if (!std::filesystem::is_regular_file(target)) return "not a plain file";
+  return {};
+}
+
 std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_names,
-                                          const std::filesystem::path& dir) {
+                                          const std::filesystem::path& dir, RecordingCheck check) {
   const std::set<std::string, std::less<>> known(clip_names.begin(), clip_names.end());
   std::vector<Candidate> found;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+  std::error_code list_ec;
+  std::filesystem::directory_iterator it(dir, list_ec);
+  for (; !list_ec && it != std::filesystem::directory_iterator(); it.increment(list_ec)) {
+    const std::filesystem::directory_entry& entry = *it;
     Candidate c;
     c.verdict.file = entry.path().filename().string();
     const std::string extension = lower(entry.path().extension().string());
     const std::string stem = entry.path().stem().string();
-    if (!entry.is_regular_file(ec)) {
-      c.verdict.problem = "not a plain file";
+    if (std::string why = not_a_recording_file(entry); !why.empty()) {
+      c.verdict.problem = std::move(why);
     } else if (extension != ".ogg" && extension != ".wav") {
       c.verdict.problem = "not .ogg or .wav";
     } else if (!known.contains(stem)) {
@@ -247,28 +146,14 @@ std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_n
     } else {
       c.verdict.clip = stem;
       c.format = extension == ".ogg" ? ClipFormat::OggVorbis : ClipFormat::Wav;
-      std::string why;
-      if (auto bytes = read_small_file(entry.path(), &why)) {
-        if (auto pcm = decode_clip(c.format, *bytes, &why)) {
-          const int64_t us = static_cast<int64_t>(pcm->samples.size()) * 1'000'000 / pcm->rate;
-          if (pcm->samples.empty()) {
-            why = "holds no sound";
-          } else if (us > kLongestRecordingUs) {
-            why = "lasts " + std::to_string(us / 1'000'000) + " s, longer than " +
-                  std::to_string(kLongestRecordingUs / 1'000'000) + " s";
-          } else {
-            c.bytes = std::move(*bytes);
-          }
-        }
-      }
-      c.verdict.problem = why;
+      c.verdict.problem = judge_recording(entry.path(), c.format, check, c.bytes);
     }
     found.push_back(std::move(c));
   }
-  if (ec) {
+  if (list_ec) {
     Candidate c;
     c.verdict.file = dir.string();
-    c.verdict.problem = "the folder cannot be read: " + ec.message();
+    c.verdict.problem = "the folder cannot be read: " + list_ec.message();
     found.push_back(std::move(c));
   }
   std::sort(found.begin(), found.end(),
@@ -291,6 +176,13 @@ std::vector<Candidate> look_at_recordings(const std::vector<std::string>& clip_n
 }  // namespace
 
 std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std::string* error) {
+  return from_pack(std::make_shared<const std::vector<uint8_t>>(pack.begin(), pack.end()), error);
+}
+
+std::optional<VoiceBank> VoiceBank::from_pack(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                              std::string* error) {
+  if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>();
+  const std::span<const uint8_t> pack(*bytes);
   const std::string_view text(reinterpret_cast<const char*>(pack.data()), pack.size());
   const bool shares_prefixes = text.starts_with(kPackMagic);
   if (!shares_prefixes && !text.starts_with(kPackMagicWholeClips)) {
@@ -347,7 +239,6 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
     fail(error, "a shared prefix lies outside the pack");
     return std::nullopt;
   }
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(pack.begin(), pack.end());
   VoiceBank bank;
   for (const auto& [line, prefix] : lines) {
     if (line.length == 0 || !inside(line)) {
@@ -362,6 +253,8 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
     }
     clip.offset = data_start + line.offset;
     clip.length = line.length;
+    // Headers only: a few pages a clip, and no sample decoded.
+    clip.info = clip_info(clip.format, clip.data(), &clip.problem);
     if (!bank.clips_.emplace(line.name, clip).second) {
       fail(error, "clip " + line.name + " is listed twice");
       return std::nullopt;
@@ -370,13 +263,9 @@ std::optional<VoiceBank> VoiceBank::from_pack(std::span<const uint8_t> pack, std
   return bank;
 }
 
-std::span<const uint8_t> VoiceBank::Clip::data(std::vector<uint8_t>& joined) const {
-  const uint8_t* own = bytes->data() + offset;
-  if (prefix_length == 0) return {own, length};
-  const uint8_t* prefix = bytes->data() + prefix_offset;
-  joined.assign(prefix, prefix + prefix_length);
-  joined.insert(joined.end(), own, own + length);
-  return joined;
+ClipBytes VoiceBank::Clip::data() const {
+  const std::span<const uint8_t> all(*bytes);
+  return ClipBytes(all.subspan(prefix_offset, prefix_length), all.subspan(offset, length));
 }
 
 const VoiceBank::Clip* VoiceBank::find(std::string_view name) const {
@@ -392,57 +281,101 @@ std::vector<std::string> VoiceBank::names() const {
   return out;
 }
 
-std::optional<VoicePcm> VoiceBank::decode(std::string_view name) const {
+std::vector<std::string> VoiceBank::damaged() const {
+  std::vector<std::string> out;
+  for (const auto& [name, clip] : clips_) {
+    if (!clip.info) out.push_back(name);
+  }
+  return out;
+}
+
+std::optional<VoicePcm> VoiceBank::decode_first(const Clip& clip, const Clip** used,
+                                                std::string* problem) {
+  for (const Clip* c = &clip; c != nullptr; c = c->behind.get()) {
+    // A clip whose headers did not read was named when it came in.
+    if (!c->info) continue;
+    std::string why;
+    if (auto pcm = decode_clip(c->format, c->data(), &why)) {
+      if (used) *used = c;
+      return pcm;
+    }
+    if (problem && problem->empty()) *problem = why;
+  }
+  return std::nullopt;
+}
+
+std::optional<VoicePcm> VoiceBank::decode(std::string_view name, std::string* problem) const {
   const Clip* clip = find(name);
   if (clip == nullptr) return std::nullopt;
-  std::vector<uint8_t> joined;
-  return decode_clip(clip->format, clip->data(joined));
+  std::string why;
+  auto pcm = decode_first(*clip, nullptr, &why);
+  if (problem && !why.empty()) *problem = "the clip " + std::string(name) + " " + why;
+  return pcm;
 }
 
 std::optional<int64_t> VoiceBank::length_us(std::string_view name) const {
   const Clip* clip = find(name);
+  if (clip == nullptr || !clip->info) return std::nullopt;
+  return clip->info->length_us();
+}
+
+std::optional<int64_t> VoiceBank::played_length_us(std::string_view name) const {
+  const Clip* clip = find(name);
   if (clip == nullptr) return std::nullopt;
-  std::vector<uint8_t> joined;
-  const std::span<const uint8_t> data = clip->data(joined);
-  if (clip->format == ClipFormat::OggVorbis) return vorbis_length_us(data);
-  const auto pcm = decode_clip(clip->format, data);
-  if (!pcm || pcm->rate <= 0) return std::nullopt;
-  return static_cast<int64_t>(pcm->samples.size()) * 1'000'000 / pcm->rate;
+  const Clip* used = nullptr;
+  if (!decode_first(*clip, &used, nullptr) || used == nullptr) return std::nullopt;
+  return used->info->length_us();
 }
 
 std::optional<std::vector<uint8_t>> VoiceBank::file(std::string_view name) const {
   const Clip* clip = find(name);
   if (clip == nullptr) return std::nullopt;
-  std::vector<uint8_t> joined;
-  const std::span<const uint8_t> data = clip->data(joined);
-  return std::vector<uint8_t>(data.begin(), data.end());
+  const ClipBytes data = clip->data();
+  std::vector<uint8_t> whole(data.head.begin(), data.head.end());
+  whole.insert(whole.end(), data.rest.begin(), data.rest.end());
+  return whole;
 }
 
 void VoiceBank::replace(const std::string& name, ClipFormat format, std::vector<uint8_t> bytes) {
   auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  const std::size_t size = owned->size();
   Clip clip;
   clip.format = format;
+  clip.length = owned->size();
   clip.bytes = std::move(owned);
-  clip.length = size;
+  clip.info = clip_info(clip.format, clip.data(), &clip.problem);
+  if (const auto it = clips_.find(name); it != clips_.end()) {
+    clip.behind = std::make_shared<const Clip>(std::move(it->second));
+  }
   clips_[name] = std::move(clip);
 }
 
-std::optional<VoicePcm> decode_clip(ClipFormat format, std::span<const uint8_t> bytes,
-                                    std::string* error) {
-  return format == ClipFormat::Wav ? decode_wav(bytes, error) : decode_vorbis(bytes, error);
+std::vector<std::string> VoiceBank::fall_back_to(const VoiceBank& built_in) {
+  std::vector<std::string> damaged;
+  for (auto& [name, clip] : clips_) {
+    const Clip* theirs = built_in.find(name);
+    if (!clip.info) damaged.push_back(name);
+    if (theirs == nullptr || !theirs->info) continue;
+    if (!clip.info) {
+      clip = *theirs;
+    } else {
+      clip.behind = std::make_shared<const Clip>(*theirs);
+    }
+  }
+  return damaged;
 }
 
 std::vector<RecordingVerdict> check_recordings(const std::vector<std::string>& clip_names,
-                                               const std::filesystem::path& dir) {
+                                               const std::filesystem::path& dir,
+                                               RecordingCheck check) {
   std::vector<RecordingVerdict> verdicts;
-  for (Candidate& c : look_at_recordings(clip_names, dir)) verdicts.push_back(std::move(c.verdict));
+  for (Candidate& c : look_at_recordings(clip_names, dir, check))
+    verdicts.push_back(std::move(c.verdict));
   return verdicts;
 }
 
 std::vector<RecordingVerdict> add_recordings(VoiceBank& bank, const std::filesystem::path& dir) {
   std::vector<RecordingVerdict> verdicts;
-  for (Candidate& c : look_at_recordings(bank.names(), dir)) {
+  for (Candidate& c : look_at_recordings(bank.names(), dir, RecordingCheck::Headers)) {
     if (c.verdict.problem.empty()) bank.replace(c.verdict.clip, c.format, std::move(c.bytes));
     verdicts.push_back(std::move(c.verdict));
   }

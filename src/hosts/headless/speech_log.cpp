@@ -14,6 +14,8 @@ void SpeechLog::settle(int64_t now_us, std::optional<std::string_view> cause) {
     std::string line = clock_text(q.asked_us) + " " + q.name;
     if (!q.has_clip) {
       line += " silent (no clip)";
+    } else if (!q.decodes) {
+      line += " silent (clip does not decode)";
     } else if (now_us >= q.end_us) {
       line += " played";
     } else if (!cause) {
@@ -40,11 +42,12 @@ void SpeechLog::say(int64_t now_us, std::string_view name) {
     lines_.push_back(clock_text(now_us) + " " + std::string(name) + " silent (sound off)");
     return;
   }
-  // One with no clip takes no time, but keeps its place in the lines' order.
-  const std::optional<int64_t> length = clip_length_ ? clip_length_(name) : std::nullopt;
+  // One with no clip, or one that does not decode, takes no time, but keeps its place in the lines' order.
+  const std::optional<ClipSound> sound = clip_length_ ? clip_length_(name) : std::nullopt;
+  const std::optional<int64_t> length = sound ? sound->length_us : std::nullopt;
   const int64_t start = queue_.empty() ? now_us : std::max(now_us, queue_.back().end_us);
-  queue_.push_back(
-      Queued{now_us, start, start + length.value_or(0), std::string(name), length.has_value()});
+  queue_.push_back(Queued{now_us, start, start + length.value_or(0), std::string(name),
+                          sound.has_value(), length.has_value()});
 }
 
 void SpeechLog::key_read() { key_since_say_ = true; }

@@ -7,6 +7,7 @@
 //   TIME NAME cut by CAUSE before it began   cut while it waited its turn
 //   TIME NAME silent (sound off)        asked for while the sound was off
 //   TIME NAME silent (no clip)          the bank has no such clip
+//   TIME NAME silent (clip does not decode)   it has, but a host could not play it
 // CAUSE: "note" (a note of the speaker began, a rest too), "newer" (the program asked for
 // another one after reading a key), "sound off" (Alt-S), "end" (the run
 // ended). TIME as in trace.txt ("HH:MM:SS.uuuuuu"), MS whole milliseconds.
@@ -25,8 +26,13 @@
 
 namespace wordpal {
 
-// A clip's playing time in microseconds, or nothing when there is no clip.
-using ClipLength = std::function<std::optional<int64_t>(std::string_view name)>;
+// What saying a clip plays: its playing time in microseconds, or no time when
+// the clip does not decode.
+struct ClipSound {
+  std::optional<int64_t> length_us;
+};
+// The clip's sound, or nothing when there is no clip.
+using ClipLength = std::function<std::optional<ClipSound>(std::string_view name)>;
 
 class SpeechLog {
  public:
@@ -53,6 +59,7 @@ class SpeechLog {
     int64_t end_us;
     std::string name;
     bool has_clip;
+    bool decodes;
   };
   // Writes the lines of the utterances over by `now_us` (all of them when
   // `cause` is given, the rest cut by it).

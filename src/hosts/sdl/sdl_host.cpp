@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -138,7 +140,13 @@ class SdlHost final : public Host {
   // key read since the last follows that one instead of replacing it.
   void say(std::string_view name, std::string_view /*text*/) override {
     if (!voice_ || !voice_choice_.on || !sound_on_) return;
-    auto pcm = voice_->decode(name);
+    std::string problem;
+    auto pcm = voice_->decode(name, &problem);
+    // A clip found damaged only now is named once; what stood behind it (the
+    // built-in voice's clip) is said instead, when there is one.
+    if (!problem.empty() && told_damaged_.emplace(name).second) {
+      std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+    }
     if (!pcm || pcm->rate <= 0 || pcm->samples.empty()) return;
     if (!speaker_) open_speaker();
     const int64_t now = speaker_->now();
@@ -245,6 +253,7 @@ class SdlHost final : public Host {
   sdl::FrameSchedule frames_;
   DesktopVoice voice_choice_;                            // on or off: Alt-V
   std::shared_ptr<const host_common::VoiceBank> voice_;  // loaded: null until the voice is on
+  std::set<std::string, std::less<>> told_damaged_;      // clips named as damaged
   bool sound_on_ = true;                                 // the program's Alt-S
   bool key_since_say_ = true;                            // the next utterance replaces, not follows
   int64_t voice_end_ = 0;  // where the last utterance ends on the timeline
