@@ -93,7 +93,9 @@ host_common::PlacementRules silent_rules() {
 }  // namespace
 
 PulseOutput::PulseOutput()
-    : placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
+    : mix_(kSampleRate, kGuardSamples,
+           [this](int64_t at, std::span<const int16_t> samples) { write_at(at, samples); }),
+      placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
       write_lead_(kLeadUs, kMostLeadUs, kDelayMemoryUs) {
   const char* asked = std::getenv("PULSE_SERVER");
   server_ = asked && *asked ? asked : "(the default server)";
@@ -215,15 +217,13 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     // The stream's first sample is where the timeline has got to.
     const int64_t at = output.now_locked();
     output.base_ = at;
-    output.mixer_ = host_common::Mixer(kSampleRate);
-    output.mixer_.set_levels(output.levels_);
-    output.mixer_.restart_at(at);
+    output.mix_.restart_at(at);
     // An utterance asked for while the stream opened starts with it.
     if (const auto held = output.held_.take(at)) {
-      output.mixer_.say(held->utterance, held->at);
+      output.mix_.begin_change(at, at).say(held->utterance, held->at);
+      output.mix_.render_change(at, at);
+      output.mix_.send_change();
     }
-    output.committed_mixer_ = output.mixer_;
-    output.committed_ = at;
     output.placement_.set_rules(output.playing_rules());
     output.opened_ = true;
     // The stream opens corked and starts with its buffer full of silence:
@@ -294,6 +294,15 @@ void PulseOutput::lose(const std::string& why) {
     std::fprintf(stderr, "wordpal: sound lost (PulseAudio server %s: %s); running silently\n",
                  server_name().c_str(), why.c_str());
   }
+  go_silent();
+}
+
+void PulseOutput::keep_trying() {
+  Locked lock(loop_);
+  go_silent();
+}
+
+void PulseOutput::go_silent() {
   // The clock runs on from here by itself.
   last_heard_ = now_locked();
   last_heard_at_ = std::chrono::steady_clock::now();
@@ -336,7 +345,7 @@ void PulseOutput::top_up() {
   // Silence, or the rest of the last note, that a later note may still
   // write over.
   if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
-    write_until(std::max(mixer_.position(), now_locked() + kDepthSamples));
+    write_until(std::max(mix_.sent_until(), now_locked() + kDepthSamples));
   }
 }
 
@@ -355,9 +364,8 @@ bool PulseOutput::create_stream() {
   attr.prebuf = 0;  // never held back after a late top-up: notes keep their places
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  const auto flags =
-      static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
-                                     PA_STREAM_START_CORKED);
+  const auto flags = static_cast<pa_stream_flags_t>(
+      PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     close_stream();
     return false;
@@ -385,26 +393,13 @@ void PulseOutput::close_stream() {
 }
 
 void PulseOutput::write_until(int64_t to) {
-  render_until(to);
-  send_pending();
+  if (stream_) mix_.fill_to(to);
 }
 
-void PulseOutput::render_until(int64_t to) {
-  const int64_t from = mixer_.position();
-  if (!stream_ || to <= from) return;
-  if (pending_.empty()) pending_from_ = from;
-  const std::size_t had = pending_.size();
-  pending_.resize(had + static_cast<std::size_t>(to - from));
-  mixer_.render(std::span<int16_t>(pending_).subspan(had));
-}
-
-void PulseOutput::send_pending() {
-  if (stream_ && !pending_.empty()) {
-    pa_stream_write(stream_, pending_.data(), pending_.size() * sizeof(int16_t), nullptr,
-                    (pending_from_ - base_) * static_cast<int64_t>(sizeof(int16_t)),
-                    PA_SEEK_ABSOLUTE);
-  }
-  pending_.clear();
+void PulseOutput::write_at(int64_t at, std::span<const int16_t> samples) {
+  if (!stream_) return;
+  pa_stream_write(stream_, samples.data(), samples.size_bytes(), nullptr,
+                  (at - base_) * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
 }
 
 bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
@@ -485,23 +480,6 @@ bool PulseOutput::silent() const {
   return lost_;
 }
 
-void PulseOutput::rewind_for(int64_t at, int64_t quiet_from) {
-  if (at >= quiet_from + kGuardSamples && at > committed_) {
-    // The last note has died away by then: the mix as it will be at `at`.
-    committed_mixer_.advance_to(at);
-    committed_ = at;
-  }
-  mixer_ = committed_mixer_;
-}
-
-void PulseOutput::render_after_event(int64_t written, int64_t keep_until) {
-  render_until(std::max(committed_, keep_until));
-  event_committed_ = mixer_.position();
-  event_committed_mixer_ = mixer_;
-  // The fade-out, and as much as the server held before.
-  render_until(std::max(written, placement_.last_end() + kGuardSamples));
-}
-
 template <class Apply>
 void PulseOutput::make_change(Apply&& apply) {
   for (int attempt = 1;; ++attempt) {
@@ -518,13 +496,10 @@ bool PulseOutput::send_event(int64_t made, int64_t at, bool last_try) {
   const int64_t sent = now_locked();
   const int64_t lead_now = lead();
   if (!last_try && sent - made > lead_now / 4 && at - sent < lead_now) {
-    pending_.clear();
-    mixer_ = committed_mixer_;
+    mix_.drop_change();
     return false;
   }
-  committed_ = event_committed_;
-  committed_mixer_ = event_committed_mixer_;
-  send_pending();
+  mix_.send_change();
   time_change(sent);
   return true;
 }
@@ -552,7 +527,6 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
-  const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
   host_common::NotePlacement::Placed placed{};
   make_change([&](int64_t) {
@@ -565,9 +539,8 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
     if (first) rules.settle = samples_of_us(kMostLeadUs);
     placement_.set_rules(rules);
     placed = placement_.place(samples, 0, fresh || first);
-    rewind_for(placed.start, last_end);
-    mixer_.schedule_note(placed.start, placed.end, pitch_hz);
-    render_after_event(written, placed.end - kGuardSamples);
+    mix_.begin_change(placed.start, last_end).schedule_note(placed.start, placed.end, pitch_hz);
+    mix_.render_change(placed.end - kGuardSamples, placed.end);
     return placed.start;
   });
   return {placed.start, placed.end};
@@ -586,7 +559,6 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   }
   held_.drop();
   opened_ = false;
-  const int64_t written = mixer_.position();
   make_change([&](int64_t made) {
     // Not before it can be heard, nor inside the last note, which would cut
     // it. Over silence, its first few milliseconds (the fade-in over what is
@@ -594,16 +566,15 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
     // reach: then they are lost, and they were silent.
     int64_t earliest = made + lead();
     const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
-    if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
+    if (std::max(mix_.mixer().voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
         earliest - fade_in) {
       earliest -= fade_in;
     }
     const auto start = host_common::start_voice(
-        utterance, at, std::max({earliest, committed_, placement_.last_end()}),
-        mixer_.voice_quiet_from());
-    rewind_for(start.at, placement_.last_end());
-    mixer_.say(start.utterance, start.at);
-    render_after_event(written, start.at);
+        utterance, at, std::max({earliest, mix_.committed(), placement_.last_end()}),
+        mix_.mixer().voice_quiet_from());
+    mix_.begin_change(start.at, placement_.last_end()).say(start.utterance, start.at);
+    mix_.render_change(start.at, placement_.last_end());
     return start.at;
   });
 }
@@ -612,12 +583,10 @@ void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
   held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  const int64_t written = mixer_.position();
   make_change([&](int64_t made) {
-    const int64_t cut_at = std::max({at, made + lead(), committed_});
-    rewind_for(cut_at, placement_.last_end());
-    mixer_.cut_voice(cut_at);
-    render_after_event(written, cut_at);
+    const int64_t cut_at = std::max({at, made + lead(), mix_.committed()});
+    mix_.begin_change(cut_at, placement_.last_end()).cut_voice(cut_at);
+    mix_.render_change(cut_at, placement_.last_end());
     return cut_at;
   });
 }
@@ -660,14 +629,12 @@ void PulseOutput::landed(int64_t from) {
 
 bool PulseOutput::voice_sounding() const {
   Locked lock(loop_);
-  return stream_ && mixer_.voice_sounding(now_locked());
+  return stream_ && mix_.mixer().voice_sounding(now_locked());
 }
 
 void PulseOutput::set_levels(host_common::MixLevels levels) {
   Locked lock(loop_);
-  levels_ = levels;
-  mixer_.set_levels(levels);
-  committed_mixer_.set_levels(levels);
+  mix_.set_levels(levels);
 }
 
 int64_t PulseOutput::release_point(int64_t end) const {
@@ -682,7 +649,8 @@ int PulseOutput::ms_until_idle() const {
   if (held_.holding()) return static_cast<int>(kIdleSamples * 1000 / kSampleRate);
   // After the last sound, the voice's included (which may start a little
   // ahead of what is heard).
-  const int64_t idle_at = std::max(placement_.last_end(), mixer_.voice_quiet_from()) + kIdleSamples;
+  const int64_t idle_at =
+      std::max(placement_.last_end(), mix_.mixer().voice_quiet_from()) + kIdleSamples;
   return static_cast<int>(std::max<int64_t>(0, idle_at - now_locked()) * 1000 / kSampleRate) + 1;
 }
 
