@@ -546,17 +546,20 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   return {placed.start, placed.end};
 }
 
-void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
+int64_t PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   Locked lock(loop_);
+  // Where it ends when it is not placed here (no stream yet): as asked.
+  const int64_t asked_end = at + host_common::utterance_length(utterance, kSampleRate);
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
-  if (lost_) return;
+  if (lost_) return asked_end;
   if (!stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) {
     // Still opening: said as soon as it plays, late rather than never.
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_CREATING) held_.hold(utterance, at);
-    return;
+    return asked_end;
   }
+  int64_t end = asked_end;
   held_.drop();
   opened_ = false;
   make_change([&](int64_t made) {
@@ -575,8 +578,10 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
         mix_.mixer().voice_quiet_from());
     mix_.begin_change(start.at, placement_.last_end()).say(start.utterance, start.at);
     mix_.render_change(start.at, placement_.last_end());
+    end = start.at + host_common::utterance_length(start.utterance, kSampleRate);
     return start.at;
   });
+  return end;
 }
 
 void PulseOutput::cut_voice(int64_t at) {

@@ -72,7 +72,7 @@ class PulseOutput final : public host_common::SoundOutput {
   Placement play(double pitch_hz, int64_t samples) override;
   int64_t release_point(int64_t end) const override;
   int64_t now() const override;
-  void say(const host_common::Utterance& utterance, int64_t at) override;
+  int64_t say(const host_common::Utterance& utterance, int64_t at) override;
   void cut_voice(int64_t at) override;
   bool voice_sounding() const override;
   void set_levels(host_common::MixLevels levels) override;

@@ -142,6 +142,10 @@ void SdlAudioOutput::close_if_idle() {
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ == 0 && !resting_) return;
+  // A device held up in its driver (its server stopped) is left open:
+  // closing it would wait for SDL's thread until the server goes on. The
+  // process is ending; VideoLibrary leaves SDL's audio alone too.
+  if (device_ != 0 && stalled()) return;
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -211,9 +215,9 @@ void SdlAudioOutput::wake_at(int64_t position) {
   if (device_ != 0) wake_at_.store(position);
 }
 
-void SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
+int64_t SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
   wake_up();
-  if (device_ == 0) return;
+  if (device_ == 0) return at + host_common::utterance_length(utterance, kSampleRate);
   SDL_LockAudioDevice(device_);
   // Not before what the device has taken; one that starts late starts with
   // its leading silence shortened.
@@ -221,6 +225,7 @@ void SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
                                               mixer_.voice_quiet_from());
   mixer_.say(start.utterance, start.at);
   SDL_UnlockAudioDevice(device_);
+  return start.at + host_common::utterance_length(start.utterance, kSampleRate);
 }
 
 void SdlAudioOutput::cut_voice(int64_t at) {

@@ -47,7 +47,7 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   int64_t release_point(int64_t end) const override;
   int64_t now() const override;
   void wake_at(int64_t position) override;
-  void say(const host_common::Utterance& utterance, int64_t at) override;
+  int64_t say(const host_common::Utterance& utterance, int64_t at) override;
   void cut_voice(int64_t at) override;
   bool voice_sounding() const override;
   void set_levels(host_common::MixLevels levels) override;
