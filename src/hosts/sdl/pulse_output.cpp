@@ -7,6 +7,7 @@
 
 #include "realtime_thread.h"
 #include "square_wave.h"
+#include "stream_position.h"
 
 namespace wordpal::sdl {
 
@@ -442,16 +443,14 @@ std::optional<int64_t> PulseOutput::reported_position() const {
   const pa_timing_info* info = pa_stream_get_timing_info(stream_);
   if (!info || !info->playing || info->read_index_corrupt || info->read_index < 0)
     return std::nullopt;
-  // Where the sink played when the server wrote the report: what it had
-  // taken from the stream less what it still held.
   const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
-  const pa_usec_t played = read > info->sink_usec ? read - info->sink_usec : 0;
-  // And since then, in step with the system clock, as a sink plays.
   struct timeval wall {};
   pa_gettimeofday(&wall);
   const pa_usec_t since =
       pa_timeval_cmp(&wall, &info->timestamp) > 0 ? pa_timeval_diff(&wall, &info->timestamp) : 0;
-  return base_ + samples_of_us(played + since);
+  return host_common::reported_position(base_, static_cast<int64_t>(read),
+                                        static_cast<int64_t>(info->sink_usec),
+                                        static_cast<int64_t>(since), kSampleRate);
 }
 
 int64_t PulseOutput::now_locked() const {
@@ -490,12 +489,11 @@ void PulseOutput::make_change(Apply&& apply) {
 }
 
 bool PulseOutput::send_event(int64_t made, int64_t at, bool last_try) {
-  // Rendering takes well under a millisecond, but a thread preempted on a
-  // busy machine can take tens: a change whose place has come too near
-  // meanwhile would reach the server after it, so it is placed again.
+  // A change held up on its way here while its place came too near would
+  // reach the server after it: it is placed again (place_again).
   const int64_t sent = now_locked();
   const int64_t lead_now = lead();
-  if (!last_try && sent - made > lead_now / 4 && at - sent < lead_now) {
+  if (!last_try && host_common::place_again(made, sent, at, lead_now)) {
     mix_.drop_change();
     return false;
   }
@@ -626,8 +624,8 @@ void PulseOutput::landed(int64_t from) {
   const pa_timing_info* info = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
   if (!info || info->read_index_corrupt || info->read_index < 0) return;
   const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
-  const int64_t at_server =
-      base_ + samples_of_us(read > info->sink_usec ? read - info->sink_usec : 0);
+  const int64_t at_server = host_common::reported_position(
+      base_, static_cast<int64_t>(read), static_cast<int64_t>(info->sink_usec), 0, kSampleRate);
   const int64_t moved = std::max<int64_t>(0, at_server - from);
   write_lead_.measured(static_cast<int64_t>(pa_rtclock_now()), moved * 1'000'000 / kSampleRate);
 }
