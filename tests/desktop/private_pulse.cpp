@@ -32,7 +32,7 @@ std::string missing_sound_tools() {
   return {};
 }
 
-PrivatePulse::PrivatePulse(const fs::path& dir) : dir_(dir) {
+PrivatePulse::PrivatePulse(const fs::path& dir, bool start_now) : dir_(dir) {
   fs::create_directories(dir / "runtime");
   fs::create_directories(dir / "home");
   fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
@@ -42,7 +42,7 @@ PrivatePulse::PrivatePulse(const fs::path& dir) : dir_(dir) {
           {"PULSE_SERVER", "unix:" + (dir / "runtime" / "native").string()},
           {"PULSE_SINK", "speaker"},
           {"PULSE_SOURCE", "speaker.monitor"}};
-  start();
+  if (start_now) start();
 }
 
 void PrivatePulse::start() {

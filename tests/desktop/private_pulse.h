@@ -24,7 +24,9 @@ std::string missing_sound_tools();
 
 class PrivatePulse {
  public:
-  explicit PrivatePulse(const std::filesystem::path& dir);
+  // `start_now` false: the address and directories are set, the server
+  // started only by restart() (a server that comes after its clients).
+  explicit PrivatePulse(const std::filesystem::path& dir, bool start_now = true);
   ~PrivatePulse();
   PrivatePulse(const PrivatePulse&) = delete;
   PrivatePulse& operator=(const PrivatePulse&) = delete;

@@ -162,6 +162,69 @@ TEST_F(SoundServerFaults, StoppedForFortyFiveSeconds) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// A server started 3 s after the program (a user's session that brings its
+// sound up late): the program runs silently meanwhile, tries the server
+// again, says so in one line when it plays, and the menu's voice is heard.
+TEST_F(SoundServerFaults, StartedThreeSecondsAfterTheProgram) {
+  const auto dir = scratch_dir("sound-late");
+  PrivatePulse pulse(dir / "pulse", /*start_now=*/false);
+  const auto started = Clock::now();
+  Child wordpal({WORDPAL_EXE, "--voice"}, server_->name(), pulse.env());
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(3s - (Clock::now() - started));
+  pulse.restart();
+  ASSERT_TRUE(pulse.ok()) << "no private PulseAudio server; see " << dir / "pulse" / "pulse.log";
+  const double back = seconds_until_said(wordpal, "sound is back", 5s);
+  EXPECT_GE(back, 0) << "no stream within 5 s of the server's start: " << said(wordpal);
+  std::printf("[ MEASURE  ] playing %.2f s after the server started\n", back);
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens_["title"], 15s), 0);
+  {
+    Child keeper(silence_player(), "", pulse.env());
+    Child recorder(monitor_recorder(dir / "menu.raw"), "", pulse.env());
+    std::this_thread::sleep_for(300ms);
+    press(server_->name(), *window, "space");  // the menu: its first entry said
+    std::this_thread::sleep_for(3s);
+    recorder.signal(SIGINT);
+    recorder.wait(5s);
+    keeper.signal(SIGINT);
+    keeper.wait(5s);
+  }
+  EXPECT_GE(first_loud_s(dir / "menu.raw"), 0) << "the menu's voice not heard: " << said(wordpal);
+  close_ends_it(wordpal, *window);
+  const std::string text = said(wordpal);
+  EXPECT_NE(text.find("trying the PulseAudio server again"), std::string::npos) << text;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+// SDL's output on a server stopped during the jingle: the program keeps its
+// pace (the title at its time, not when the server goes on), and SIGTERM
+// ends it at once, the server still stopped.
+TEST_F(SoundServerFaults, SdlOutputOnAStoppedServer) {
+  const auto dir = scratch_dir("sound-sdl-stopped");
+  PrivatePulse pulse(dir / "pulse");
+  ASSERT_TRUE(pulse.ok()) << "no private PulseAudio server; see " << dir / "pulse" / "pulse.log";
+  const auto started = Clock::now();
+  Child wordpal({WORDPAL_EXE, "--sound", "sdl"}, server_->name(), pulse.env());
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(1500ms - (Clock::now() - started));
+  kill(pulse.pid(), SIGSTOP);
+  // The title follows the 5.15 s jingle: within 2 s of its time.
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens_["title"], 8s), 0);
+  const double title_at = seconds_since(started);
+  const auto signalled = Clock::now();
+  wordpal.signal(SIGTERM);
+  const auto status = wordpal.wait(2s);
+  const double ended_ms = seconds_since(signalled) * 1000;
+  kill(pulse.pid(), SIGCONT);
+  EXPECT_EQ(status, std::optional<int>(0)) << "SIGTERM not acted on while the server is stopped";
+  if (!status) wordpal.wait(10s);
+  std::printf("[ MEASURE  ] sdl, server stopped: title at %.2f s, SIGTERM to exit %.0f ms\n",
+              title_at, ended_ms);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
 // A socket that takes connections and never says a word.
 class MuteServer {
  public:

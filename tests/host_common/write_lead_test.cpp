@@ -41,5 +41,26 @@ TEST(WriteLead, TwiceTheLongestRecentDelayAndBackToTheBase) {
   }
 }
 
+// A change whose rendering was held up is placed again when its place has
+// come too near to reach the server in time: in samples at 48 kHz, a lead
+// of 8 ms (384).
+TEST(WriteLead, PlaceAgainWhenHeldUpAndTooNear) {
+  struct Row {
+    std::string what;
+    int64_t made, sent, at;
+    bool again;
+  };
+  const std::vector<Row> rows = {
+      {"rendered at once, a lead ahead", 1000, 1010, 1384, false},
+      {"held up 10 ms: its place 2 ms ahead", 1000, 1480, 1480 + 96, true},
+      {"held up 10 ms: its place passed", 1000, 1480, 1384, true},
+      {"held up, but placed after a note still far ahead", 1000, 1480, 9000, false},
+      {"near, but not held up past a quarter of the lead", 1000, 1090, 1384, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(place_again(row.made, row.sent, row.at, 384), row.again) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace wordpal::host_common

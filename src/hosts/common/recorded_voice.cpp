@@ -19,6 +19,14 @@ void RecordedVoice::cut(int64_t position) {
   quiet_from_ = std::min(quiet_from_, position + fade_samples_);
 }
 
+int64_t utterance_length(const Utterance& utterance, int output_rate) {
+  if (!utterance.samples || utterance.from >= utterance.samples->size() || utterance.rate <= 0)
+    return 0;
+  // The last output sample that still falls inside the recording.
+  const auto left = static_cast<double>(utterance.samples->size() - utterance.from - 1);
+  return static_cast<int64_t>(std::ceil(left * output_rate / utterance.rate)) + 1;
+}
+
 void RecordedVoice::start(const Utterance& utterance, int64_t position) {
   position = std::max(position, position_);
   cut(position);
@@ -29,9 +37,7 @@ void RecordedVoice::start(const Utterance& utterance, int64_t position) {
   clip.from = utterance.from;
   clip.step = static_cast<double>(utterance.rate) / output_rate_;
   clip.start = position;
-  // The last output sample that still falls inside the recording.
-  const auto left = static_cast<double>(utterance.samples->size() - utterance.from - 1);
-  clip.end = position + static_cast<int64_t>(std::ceil(left / clip.step)) + 1;
+  clip.end = position + utterance_length(utterance, output_rate_);
   clip.cut_at = INT64_MAX;
   quiet_from_ = std::max(quiet_from_, clip.end);
   clips_.push_back(std::move(clip));

@@ -22,6 +22,9 @@ struct Utterance {
   std::size_t from = 0;
 };
 
+// How long `utterance` sounds at `output_rate`, in samples.
+int64_t utterance_length(const Utterance& utterance, int output_rate);
+
 class RecordedVoice {
  public:
   // `output_rate`: samples per second of the timeline; `fade_samples`: the

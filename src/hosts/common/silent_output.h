@@ -20,7 +20,9 @@ class SilentOutput final : public SoundOutput {
   Placement play(double pitch_hz, int64_t samples) override;
   int64_t release_point(int64_t end) const override { return placement_.release_point(end); }
   int64_t now() const override;
-  void say(const Utterance&, int64_t) override {}
+  int64_t say(const Utterance& utterance, int64_t at) override {
+    return at + utterance_length(utterance, kSampleRate);
+  }
   void cut_voice(int64_t) override {}
   bool voice_sounding() const override { return false; }
   void set_levels(MixLevels) override {}

@@ -58,8 +58,10 @@ class SoundOutput {
 
   // The voice. Speaks `utterance` from timeline position `at` (or as soon as
   // it can be heard, if that is later), replacing an utterance that is
-  // sounding with a fade of a few milliseconds.
-  virtual void say(const Utterance& utterance, int64_t at) = 0;
+  // sounding with a fade of a few milliseconds. Gives where its recording
+  // ends on the timeline, where the output placed it: an utterance to
+  // follow it goes there, not over its end.
+  virtual int64_t say(const Utterance& utterance, int64_t at) = 0;
   // Cuts the voice at timeline position `at` (or as soon as it can be
   // heard), with the same fade.
   virtual void cut_voice(int64_t at) = 0;

@@ -4,6 +4,10 @@
 
 namespace wordpal::host_common {
 
+bool place_again(int64_t made, int64_t sent, int64_t at, int64_t lead) {
+  return sent - made > lead / 4 && at - sent < lead;
+}
+
 WriteLead::WriteLead(int64_t base_us, int64_t most_us, int64_t memory_us)
     : base_(base_us), most_(std::max(base_us, most_us)), memory_(memory_us) {}
 

@@ -17,6 +17,14 @@
 
 namespace wordpal::host_common {
 
+// Whether a change must be placed again before it is sent: made when the
+// timeline stood at `made`, placed at `at`, and ready to go at `sent`, with
+// `lead` the lead of the moment (all in samples). Rendering takes well under
+// a millisecond, but a thread preempted on a busy machine can take tens: one
+// held up past a quarter of the lead whose place has come nearer than the
+// lead would reach the server after it.
+bool place_again(int64_t made, int64_t sent, int64_t at, int64_t lead);
+
 class WriteLead {
  public:
   // `base_us`: the lead on a quiet machine; `most_us`: the most it grows

@@ -7,6 +7,7 @@
 
 #include "realtime_thread.h"
 #include "square_wave.h"
+#include "stream_position.h"
 
 namespace wordpal::sdl {
 
@@ -93,7 +94,9 @@ host_common::PlacementRules silent_rules() {
 }  // namespace
 
 PulseOutput::PulseOutput()
-    : placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
+    : mix_(kSampleRate, kGuardSamples,
+           [this](int64_t at, std::span<const int16_t> samples) { write_at(at, samples); }),
+      placement_(pulse_rules(samples_of_us(kLeadUs)), [this] { return now_locked(); }),
       write_lead_(kLeadUs, kMostLeadUs, kDelayMemoryUs) {
   const char* asked = std::getenv("PULSE_SERVER");
   server_ = asked && *asked ? asked : "(the default server)";
@@ -215,15 +218,13 @@ void PulseOutput::on_stream_state(pa_stream* stream, void* self) {
     // The stream's first sample is where the timeline has got to.
     const int64_t at = output.now_locked();
     output.base_ = at;
-    output.mixer_ = host_common::Mixer(kSampleRate);
-    output.mixer_.set_levels(output.levels_);
-    output.mixer_.restart_at(at);
+    output.mix_.restart_at(at);
     // An utterance asked for while the stream opened starts with it.
     if (const auto held = output.held_.take(at)) {
-      output.mixer_.say(held->utterance, held->at);
+      output.mix_.begin_change(at, at).say(held->utterance, held->at);
+      output.mix_.render_change(at, at);
+      output.mix_.send_change();
     }
-    output.committed_mixer_ = output.mixer_;
-    output.committed_ = at;
     output.placement_.set_rules(output.playing_rules());
     output.opened_ = true;
     // The stream opens corked and starts with its buffer full of silence:
@@ -294,6 +295,15 @@ void PulseOutput::lose(const std::string& why) {
     std::fprintf(stderr, "wordpal: sound lost (PulseAudio server %s: %s); running silently\n",
                  server_name().c_str(), why.c_str());
   }
+  go_silent();
+}
+
+void PulseOutput::keep_trying() {
+  Locked lock(loop_);
+  go_silent();
+}
+
+void PulseOutput::go_silent() {
   // The clock runs on from here by itself.
   last_heard_ = now_locked();
   last_heard_at_ = std::chrono::steady_clock::now();
@@ -336,7 +346,7 @@ void PulseOutput::top_up() {
   // Silence, or the rest of the last note, that a later note may still
   // write over.
   if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
-    write_until(std::max(mixer_.position(), now_locked() + kDepthSamples));
+    write_until(std::max(mix_.sent_until(), now_locked() + kDepthSamples));
   }
 }
 
@@ -355,9 +365,8 @@ bool PulseOutput::create_stream() {
   attr.prebuf = 0;  // never held back after a late top-up: notes keep their places
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  const auto flags =
-      static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
-                                     PA_STREAM_START_CORKED);
+  const auto flags = static_cast<pa_stream_flags_t>(
+      PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
   if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
     close_stream();
     return false;
@@ -385,26 +394,13 @@ void PulseOutput::close_stream() {
 }
 
 void PulseOutput::write_until(int64_t to) {
-  render_until(to);
-  send_pending();
+  if (stream_) mix_.fill_to(to);
 }
 
-void PulseOutput::render_until(int64_t to) {
-  const int64_t from = mixer_.position();
-  if (!stream_ || to <= from) return;
-  if (pending_.empty()) pending_from_ = from;
-  const std::size_t had = pending_.size();
-  pending_.resize(had + static_cast<std::size_t>(to - from));
-  mixer_.render(std::span<int16_t>(pending_).subspan(had));
-}
-
-void PulseOutput::send_pending() {
-  if (stream_ && !pending_.empty()) {
-    pa_stream_write(stream_, pending_.data(), pending_.size() * sizeof(int16_t), nullptr,
-                    (pending_from_ - base_) * static_cast<int64_t>(sizeof(int16_t)),
-                    PA_SEEK_ABSOLUTE);
-  }
-  pending_.clear();
+void PulseOutput::write_at(int64_t at, std::span<const int16_t> samples) {
+  if (!stream_) return;
+  pa_stream_write(stream_, samples.data(), samples.size_bytes(), nullptr,
+                  (at - base_) * static_cast<int64_t>(sizeof(int16_t)), PA_SEEK_ABSOLUTE);
 }
 
 bool PulseOutput::stream_playing_by(pa_usec_t deadline) {
@@ -447,16 +443,14 @@ std::optional<int64_t> PulseOutput::reported_position() const {
   const pa_timing_info* info = pa_stream_get_timing_info(stream_);
   if (!info || !info->playing || info->read_index_corrupt || info->read_index < 0)
     return std::nullopt;
-  // Where the sink played when the server wrote the report: what it had
-  // taken from the stream less what it still held.
   const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
-  const pa_usec_t played = read > info->sink_usec ? read - info->sink_usec : 0;
-  // And since then, in step with the system clock, as a sink plays.
   struct timeval wall {};
   pa_gettimeofday(&wall);
   const pa_usec_t since =
       pa_timeval_cmp(&wall, &info->timestamp) > 0 ? pa_timeval_diff(&wall, &info->timestamp) : 0;
-  return base_ + samples_of_us(played + since);
+  return host_common::reported_position(base_, static_cast<int64_t>(read),
+                                        static_cast<int64_t>(info->sink_usec),
+                                        static_cast<int64_t>(since), kSampleRate);
 }
 
 int64_t PulseOutput::now_locked() const {
@@ -485,23 +479,6 @@ bool PulseOutput::silent() const {
   return lost_;
 }
 
-void PulseOutput::rewind_for(int64_t at, int64_t quiet_from) {
-  if (at >= quiet_from + kGuardSamples && at > committed_) {
-    // The last note has died away by then: the mix as it will be at `at`.
-    committed_mixer_.advance_to(at);
-    committed_ = at;
-  }
-  mixer_ = committed_mixer_;
-}
-
-void PulseOutput::render_after_event(int64_t written, int64_t keep_until) {
-  render_until(std::max(committed_, keep_until));
-  event_committed_ = mixer_.position();
-  event_committed_mixer_ = mixer_;
-  // The fade-out, and as much as the server held before.
-  render_until(std::max(written, placement_.last_end() + kGuardSamples));
-}
-
 template <class Apply>
 void PulseOutput::make_change(Apply&& apply) {
   for (int attempt = 1;; ++attempt) {
@@ -512,19 +489,15 @@ void PulseOutput::make_change(Apply&& apply) {
 }
 
 bool PulseOutput::send_event(int64_t made, int64_t at, bool last_try) {
-  // Rendering takes well under a millisecond, but a thread preempted on a
-  // busy machine can take tens: a change whose place has come too near
-  // meanwhile would reach the server after it, so it is placed again.
+  // A change held up on its way here while its place came too near would
+  // reach the server after it: it is placed again (place_again).
   const int64_t sent = now_locked();
   const int64_t lead_now = lead();
-  if (!last_try && sent - made > lead_now / 4 && at - sent < lead_now) {
-    pending_.clear();
-    mixer_ = committed_mixer_;
+  if (!last_try && host_common::place_again(made, sent, at, lead_now)) {
+    mix_.drop_change();
     return false;
   }
-  committed_ = event_committed_;
-  committed_mixer_ = event_committed_mixer_;
-  send_pending();
+  mix_.send_change();
   time_change(sent);
   return true;
 }
@@ -552,7 +525,6 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
   // it started playing can be some milliseconds behind.
   const bool fresh = opened_;
   opened_ = false;
-  const int64_t written = mixer_.position();
   const int64_t last_end = placement_.last_end();
   host_common::NotePlacement::Placed placed{};
   make_change([&](int64_t) {
@@ -565,28 +537,29 @@ SoundOutput::Placement PulseOutput::play(double pitch_hz, int64_t samples) {
     if (first) rules.settle = samples_of_us(kMostLeadUs);
     placement_.set_rules(rules);
     placed = placement_.place(samples, 0, fresh || first);
-    rewind_for(placed.start, last_end);
-    mixer_.schedule_note(placed.start, placed.end, pitch_hz);
-    render_after_event(written, placed.end - kGuardSamples);
+    mix_.begin_change(placed.start, last_end).schedule_note(placed.start, placed.end, pitch_hz);
+    mix_.render_change(placed.end - kGuardSamples, placed.end);
     return placed.start;
   });
   return {placed.start, placed.end};
 }
 
-void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
+int64_t PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
   Locked lock(loop_);
+  // Where it ends when it is not placed here (no stream yet): as asked.
+  const int64_t asked_end = at + host_common::utterance_length(utterance, kSampleRate);
   if (!lost_ && !stream_ && context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
     create_stream();
   }
-  if (lost_) return;
+  if (lost_) return asked_end;
   if (!stream_playing_by(pa_rtclock_now() + kPlayLimitUs)) {
     // Still opening: said as soon as it plays, late rather than never.
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_CREATING) held_.hold(utterance, at);
-    return;
+    return asked_end;
   }
+  int64_t end = asked_end;
   held_.drop();
   opened_ = false;
-  const int64_t written = mixer_.position();
   make_change([&](int64_t made) {
     // Not before it can be heard, nor inside the last note, which would cut
     // it. Over silence, its first few milliseconds (the fade-in over what is
@@ -594,30 +567,29 @@ void PulseOutput::say(const host_common::Utterance& utterance, int64_t at) {
     // reach: then they are lost, and they were silent.
     int64_t earliest = made + lead();
     const int64_t fade_in = int64_t{kSampleRate} * host_common::kVoiceKeptSilenceMs / 1000;
-    if (std::max(mixer_.voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
+    if (std::max(mix_.mixer().voice_quiet_from(), placement_.last_end() + kGuardSamples) <=
         earliest - fade_in) {
       earliest -= fade_in;
     }
     const auto start = host_common::start_voice(
-        utterance, at, std::max({earliest, committed_, placement_.last_end()}),
-        mixer_.voice_quiet_from());
-    rewind_for(start.at, placement_.last_end());
-    mixer_.say(start.utterance, start.at);
-    render_after_event(written, start.at);
+        utterance, at, std::max({earliest, mix_.committed(), placement_.last_end()}),
+        mix_.mixer().voice_quiet_from());
+    mix_.begin_change(start.at, placement_.last_end()).say(start.utterance, start.at);
+    mix_.render_change(start.at, placement_.last_end());
+    end = start.at + host_common::utterance_length(start.utterance, kSampleRate);
     return start.at;
   });
+  return end;
 }
 
 void PulseOutput::cut_voice(int64_t at) {
   Locked lock(loop_);
   held_.drop();
   if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-  const int64_t written = mixer_.position();
   make_change([&](int64_t made) {
-    const int64_t cut_at = std::max({at, made + lead(), committed_});
-    rewind_for(cut_at, placement_.last_end());
-    mixer_.cut_voice(cut_at);
-    render_after_event(written, cut_at);
+    const int64_t cut_at = std::max({at, made + lead(), mix_.committed()});
+    mix_.begin_change(cut_at, placement_.last_end()).cut_voice(cut_at);
+    mix_.render_change(cut_at, placement_.last_end());
     return cut_at;
   });
 }
@@ -652,22 +624,20 @@ void PulseOutput::landed(int64_t from) {
   const pa_timing_info* info = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
   if (!info || info->read_index_corrupt || info->read_index < 0) return;
   const pa_usec_t read = pa_bytes_to_usec(static_cast<uint64_t>(info->read_index), &kSpec);
-  const int64_t at_server =
-      base_ + samples_of_us(read > info->sink_usec ? read - info->sink_usec : 0);
+  const int64_t at_server = host_common::reported_position(
+      base_, static_cast<int64_t>(read), static_cast<int64_t>(info->sink_usec), 0, kSampleRate);
   const int64_t moved = std::max<int64_t>(0, at_server - from);
   write_lead_.measured(static_cast<int64_t>(pa_rtclock_now()), moved * 1'000'000 / kSampleRate);
 }
 
 bool PulseOutput::voice_sounding() const {
   Locked lock(loop_);
-  return stream_ && mixer_.voice_sounding(now_locked());
+  return stream_ && mix_.mixer().voice_sounding(now_locked());
 }
 
 void PulseOutput::set_levels(host_common::MixLevels levels) {
   Locked lock(loop_);
-  levels_ = levels;
-  mixer_.set_levels(levels);
-  committed_mixer_.set_levels(levels);
+  mix_.set_levels(levels);
 }
 
 int64_t PulseOutput::release_point(int64_t end) const {
@@ -682,7 +652,8 @@ int PulseOutput::ms_until_idle() const {
   if (held_.holding()) return static_cast<int>(kIdleSamples * 1000 / kSampleRate);
   // After the last sound, the voice's included (which may start a little
   // ahead of what is heard).
-  const int64_t idle_at = std::max(placement_.last_end(), mixer_.voice_quiet_from()) + kIdleSamples;
+  const int64_t idle_at =
+      std::max(placement_.last_end(), mix_.mixer().voice_quiet_from()) + kIdleSamples;
   return static_cast<int>(std::max<int64_t>(0, idle_at - now_locked()) * 1000 / kSampleRate) + 1;
 }
 

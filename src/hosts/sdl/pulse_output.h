@@ -31,11 +31,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "mixer.h"
 #include "note_placement.h"
+#include "rewritable_mix.h"
 #include "sound_output.h"
 #include "voice_start.h"
 #include "write_lead.h"
@@ -55,6 +57,10 @@ class PulseOutput final : public host_common::SoundOutput {
   // no server or it refused the stream; NoAnswer when it did not answer in
   // time (then anything else that talks to it would wait too).
   Readiness ready(std::string& reason, const std::function<void()>& interrupted = {});
+  // A server that did not play at start (none there yet, or held up): the
+  // output runs silently on the local clock and tries again every two
+  // seconds, as for one lost in play, saying "sound is back" when it plays.
+  void keep_trying();
   ~PulseOutput() override;
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
@@ -66,7 +72,7 @@ class PulseOutput final : public host_common::SoundOutput {
   Placement play(double pitch_hz, int64_t samples) override;
   int64_t release_point(int64_t end) const override;
   int64_t now() const override;
-  void say(const host_common::Utterance& utterance, int64_t at) override;
+  int64_t say(const host_common::Utterance& utterance, int64_t at) override;
   void cut_voice(int64_t at) override;
   bool voice_sounding() const override;
   void set_levels(host_common::MixLevels levels) override;
@@ -84,27 +90,18 @@ class PulseOutput final : public host_common::SoundOutput {
   // Where the stream plays now, from the server's last report of it and the
   // time since; none before a report of it playing.
   std::optional<int64_t> reported_position() const;
-  // Renders the mix on to `to` and writes it at the mixer's position.
+  // Renders the mix on to `to` and writes it at its place.
   void write_until(int64_t to);
-  // Renders the mix on to `to` after what is pending; sends what is pending
-  // to be written at its place.
-  void render_until(int64_t to);
-  void send_pending();
-  // Takes the mixer back to the last point no later event can change, so
-  // that an event from `at` on is written over what is not yet heard;
-  // `quiet_from` is where the last note has ended.
-  void rewind_for(int64_t at, int64_t quiet_from);
-  // After an event: renders up to where the next can change it, notes that
-  // point, and renders as far as the server held before.
-  void render_after_event(int64_t written, int64_t keep_until);
+  // The mix's sink: writes samples at their place in the stream.
+  void write_at(int64_t at, std::span<const int16_t> samples);
   // Makes a change (a note, an utterance, a cut): `apply(made)` places it
   // from the timeline's position `made`, puts it in the mix, renders it
-  // (render_after_event) and gives where it starts. It is sent if still in
+  // (RewritableMix::render_change) and gives where it starts. It is sent if still in
   // time, else applied again from a later position: three tries at most,
   // the last sent as it is.
   template <class Apply>
   void make_change(Apply&& apply);
-  // Sends an event made when the timeline stood at `made`, placed from
+  // Sends a change made when the timeline stood at `made`, placed from
   // `at`, and keeps its point; false, undoing the rendering, when its place
   // has come too near to reach the server in time (unless `last_try`).
   bool send_event(int64_t made, int64_t at, bool last_try);
@@ -114,6 +111,7 @@ class PulseOutput final : public host_common::SoundOutput {
   // The server is gone or stopped answering: says so once, goes on silently
   // on the local clock and tries again every two seconds.
   void lose(const std::string& why);
+  void go_silent();
   void schedule_retry();
   // Where the server is, for messages.
   std::string server_name() const;
@@ -148,13 +146,11 @@ class PulseOutput final : public host_common::SoundOutput {
   std::string server_;  // as the first connection named it
   // The timeline's position of the stream's first sample.
   int64_t base_ = 0;
-  // The mix as far as written, and as it was at `committed_`, the last
-  // point that no later note can change.
-  host_common::Mixer mixer_{kSampleRate}, committed_mixer_{kSampleRate};
-  host_common::MixLevels levels_;
-  int64_t committed_ = 0;
+  // The mix, as far as written and as it stood at the last point no later
+  // change can alter.
+  host_common::RewritableMix mix_;
   host_common::NotePlacement placement_;
-  bool opened_ = false;  // no note placed yet in the stream
+  bool opened_ = false;     // no note placed yet in the stream
   bool first_note_ = true;  // no note asked for yet of this output
   // Since when a stream has been opening, or a report of where it is asked
   // for without an answer (pa_rtclock_now's time; 0: none).
@@ -165,12 +161,6 @@ class PulseOutput final : public host_common::SoundOutput {
   // on from it when no stream plays.
   mutable int64_t last_heard_ = 0;
   mutable std::chrono::steady_clock::time_point last_heard_at_ = std::chrono::steady_clock::now();
-  // Rendered, not yet sent, from timeline position pending_from_ on.
-  std::vector<int16_t> pending_;
-  int64_t pending_from_ = 0;
-  // The point an event being rendered keeps, and the mix there.
-  int64_t event_committed_ = 0;
-  host_common::Mixer event_committed_mixer_{kSampleRate};
   // How far the server has played on by the time a change reaches it
   // decides how far ahead changes go.
   host_common::WriteLead write_lead_;

@@ -11,8 +11,20 @@
 namespace wordpal::sdl {
 
 using host_common::QuietStderr;
+using host_common::SoundOutput;
 
 namespace {
+
+// How long the device may take nothing before the timeline runs on without
+// it: more than any late wake-up of SDL's thread on a loaded machine, little
+// enough that the program's pace barely notices a stopped server.
+constexpr int64_t kStallSamples = SoundOutput::kSampleRate / 5;
+
+int64_t steady_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // SDL's audio drivers to try, in SDL's order, leaving out its PulseAudio one
 // when the server did not answer ours: it would wait for the same server.
@@ -41,7 +53,9 @@ bool init_audio(bool skip_pulse, std::string& reason) {
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(Uint32 wake_event)
-    : wake_event_(wake_event), placement_(rules(), [this] { return now(); }) {}
+    : wake_event_(wake_event),
+      placement_(rules(), [this] { return now(); }),
+      taken_clock_(kSampleRate, kStallSamples) {}
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Uint32 wake_event, bool skip_pulse,
                                                      std::string& reason) {
@@ -80,6 +94,10 @@ bool SdlAudioOutput::open_device(int64_t at, std::string& reason) {
   mixer_.restart_at(at);
   played_.store(at);
   wake_at_.store(INT64_MAX);
+  {
+    std::lock_guard lock(clock_mutex_);
+    taken_clock_.restart(at, steady_us());
+  }
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -105,11 +123,16 @@ int SdlAudioOutput::ms_until_idle() const {
   const int64_t idle_at =
       std::max(mixer_.scheduled_end(), mixer_.voice_quiet_from()) + kIdleSamples;
   SDL_UnlockAudioDevice(device_);
-  return static_cast<int>(std::max<int64_t>(0, idle_at - played_.load()) * 1000 / kSampleRate) + 1;
+  return static_cast<int>(std::max<int64_t>(0, idle_at - now()) * 1000 / kSampleRate) + 1;
+}
+
+bool SdlAudioOutput::stalled() const {
+  std::lock_guard lock(clock_mutex_);
+  return taken_clock_.stalled(steady_us());
 }
 
 void SdlAudioOutput::close_if_idle() {
-  if (device_ == 0 || recorder_ || ms_until_idle() > 1) return;
+  if (device_ == 0 || recorder_ || ms_until_idle() > 1 || stalled()) return;
   closed_at_ = now();
   closed_since_ = std::chrono::steady_clock::now();
   SDL_CloseAudioDevice(device_);
@@ -119,16 +142,32 @@ void SdlAudioOutput::close_if_idle() {
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ == 0 && !resting_) return;
+  // A device held up in its driver (its server stopped) is left open:
+  // closing it would wait for SDL's thread until the server goes on. The
+  // process is ending; VideoLibrary leaves SDL's audio alone too.
+  if (device_ != 0 && stalled()) return;
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SDLCALL SdlAudioOutput::fill(void* self, Uint8* stream, int len) {
   auto& out = *static_cast<SdlAudioOutput*>(self);
+  const int64_t now_us = steady_us();
+  int64_t from = 0;
+  {
+    std::lock_guard lock(out.clock_mutex_);
+    from = out.taken_clock_.resume_from(now_us);
+  }
+  // After a stall the timeline has run on: what it passed is not played late.
+  if (from > out.mixer_.position()) out.mixer_.advance_to(from);
   out.mixer_.render(std::span(reinterpret_cast<int16_t*>(stream),
                               static_cast<std::size_t>(len) / sizeof(int16_t)));
   const int64_t played = out.mixer_.position();
   out.played_.store(played);
+  {
+    std::lock_guard lock(out.clock_mutex_);
+    out.taken_clock_.took(played, now_us);
+  }
   if (played >= out.wake_at_.load()) {
     out.wake_at_.store(INT64_MAX);
     SDL_Event event{};
@@ -138,7 +177,10 @@ void SDLCALL SdlAudioOutput::fill(void* self, Uint8* stream, int len) {
 }
 
 int64_t SdlAudioOutput::now() const {
-  if (device_ != 0) return played_.load();
+  if (device_ != 0) {
+    std::lock_guard lock(clock_mutex_);
+    return taken_clock_.at(steady_us());
+  }
   return closed_at_ + host_common::samples_since(closed_since_, kSampleRate);
 }
 
@@ -161,7 +203,7 @@ SdlAudioOutput::Placement SdlAudioOutput::play(double pitch_hz, int64_t samples)
   SDL_LockAudioDevice(device_);
   // The card has taken samples up to its position; the note goes right
   // after the last one if that is still to come, else with the next buffer.
-  const auto placed = placement_.place(samples, mixer_.position());
+  const auto placed = placement_.place(samples, std::max(mixer_.position(), now()));
   mixer_.schedule_note(placed.start, placed.end, pitch_hz);
   SDL_UnlockAudioDevice(device_);
   return {placed.start, placed.end};
@@ -173,16 +215,17 @@ void SdlAudioOutput::wake_at(int64_t position) {
   if (device_ != 0) wake_at_.store(position);
 }
 
-void SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
+int64_t SdlAudioOutput::say(const host_common::Utterance& utterance, int64_t at) {
   wake_up();
-  if (device_ == 0) return;
+  if (device_ == 0) return at + host_common::utterance_length(utterance, kSampleRate);
   SDL_LockAudioDevice(device_);
   // Not before what the device has taken; one that starts late starts with
   // its leading silence shortened.
-  const auto start =
-      host_common::start_voice(utterance, at, mixer_.position(), mixer_.voice_quiet_from());
+  const auto start = host_common::start_voice(utterance, at, std::max(mixer_.position(), now()),
+                                              mixer_.voice_quiet_from());
   mixer_.say(start.utterance, start.at);
   SDL_UnlockAudioDevice(device_);
+  return start.at + host_common::utterance_length(start.utterance, kSampleRate);
 }
 
 void SdlAudioOutput::cut_voice(int64_t at) {
@@ -195,7 +238,7 @@ void SdlAudioOutput::cut_voice(int64_t at) {
 bool SdlAudioOutput::voice_sounding() const {
   if (device_ == 0) return false;
   SDL_LockAudioDevice(device_);
-  const bool sounding = mixer_.voice_sounding(played_.load());
+  const bool sounding = mixer_.voice_sounding(now());
   SDL_UnlockAudioDevice(device_);
   return sounding;
 }

@@ -3,7 +3,10 @@
 // callback takes it a buffer at a time. The timeline is the count of samples
 // the device has taken, so a tune keeps its exact length and the picture
 // keeps pace with what is heard. While the device is closed (idle, or it
-// would not open again) the same timeline runs on the steady clock, silently.
+// would not open again) the same timeline runs on the steady clock, silently,
+// and so it does while an open device takes nothing for a fifth of a second
+// (SDL's PulseAudio driver waits on a stopped server): no call of the
+// program's waits on the device, and a signal is acted on at once.
 
 #include <SDL.h>
 
@@ -11,11 +14,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "mixer.h"
 #include "note_placement.h"
 #include "sound_output.h"
+#include "taken_clock.h"
 
 namespace wordpal::sdl {
 
@@ -42,7 +47,7 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   int64_t release_point(int64_t end) const override;
   int64_t now() const override;
   void wake_at(int64_t position) override;
-  void say(const host_common::Utterance& utterance, int64_t at) override;
+  int64_t say(const host_common::Utterance& utterance, int64_t at) override;
   void cut_voice(int64_t at) override;
   bool voice_sounding() const override;
   void set_levels(host_common::MixLevels levels) override;
@@ -54,6 +59,9 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   // Opens the device again after an idle close.
   void wake_up();
   host_common::PlacementRules rules() const;
+  // Whether the device has taken nothing for longer than the limit; closing
+  // it then would wait for its thread, held up in the driver.
+  bool stalled() const;
 
   SDL_AudioDeviceID device_ = 0;
   bool resting_ = false;   // closed while idle, to be opened again
@@ -64,6 +72,10 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   host_common::MixLevels levels_;
   host_common::NotePlacement placement_;
   std::atomic<int64_t> played_{0};
+  // The timeline while the device is open: what it has taken, or the
+  // steady clock while it takes nothing (fill() runs on SDL's thread).
+  mutable std::mutex clock_mutex_;
+  host_common::TakenClock taken_clock_;
   std::atomic<int64_t> wake_at_{INT64_MAX};
   // While closed: where the timeline stood at the close, and when.
   int64_t closed_at_ = 0;

@@ -153,12 +153,12 @@ class SdlHost final : public Host {
     int64_t at = std::max(now, frames_.last_note_end());
     if (!key_since_say_) at = std::max(at, voice_end_);
     key_since_say_ = false;
-    const auto count = static_cast<int64_t>(pcm->samples.size());
     const int rate = pcm->rate;
     host_common::Utterance utterance{
         std::make_shared<const std::vector<int16_t>>(std::move(pcm->samples)), rate};
-    speaker_->say(utterance, at);
-    voice_end_ = at + count * SoundOutput::kSampleRate / rate;
+    // The output may start it later than asked (a lead ahead of what is
+    // heard): the next follows where it really ends.
+    voice_end_ = speaker_->say(utterance, at);
   }
 
   void sound_switched(bool on) override {

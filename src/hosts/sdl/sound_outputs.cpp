@@ -115,6 +115,12 @@ std::unique_ptr<SoundOutput> SoundChoice::finish(
     tries.push_back(find("sdl"));
   }
   std::string reasons;
+#ifdef WORDPAL_HAVE_PULSE
+  // A server that did not play at start may only be late (held up, or
+  // started after the program): with nothing else to play on, its output
+  // runs silently and tries again, so that the sound comes when it does.
+  std::unique_ptr<PulseOutput> late;
+#endif
   for (const OutputRow* row : tries) {
     if (row == nullptr) continue;
     std::string reason;
@@ -124,6 +130,7 @@ std::unique_ptr<SoundOutput> SoundChoice::finish(
       const auto readiness = pending_->pulse->ready(reason, interrupted);
       if (readiness == PulseOutput::Readiness::Playing) output = std::move(pending_->pulse);
       if (readiness == PulseOutput::Readiness::NoAnswer) context.pulse_mute = true;
+      if (!output && asked_.empty()) late = std::move(pending_->pulse);
       pending_->pulse.reset();
     } else
 #endif
@@ -139,6 +146,13 @@ std::unique_ptr<SoundOutput> SoundChoice::finish(
     return nullptr;
   }
   message = "no sound (" + reasons + "); running silently";
+#ifdef WORDPAL_HAVE_PULSE
+  if (late) {
+    message += ", trying the PulseAudio server again every 2 s";
+    late->keep_trying();
+    return late;
+  }
+#endif
   return std::make_unique<host_common::SilentOutput>();
 }
 

@@ -38,7 +38,15 @@ bool VideoLibrary::open(std::string& error) {
 }
 
 VideoLibrary::~VideoLibrary() {
-  if (open_ && !window_destroyed()) SDL_Quit();
+  if (!open_ || window_destroyed()) return;
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+    // The sound output left SDL's audio open, its device held up in the
+    // driver (a stopped server): shutting that down would wait until the
+    // server goes on. The window goes; the rest ends with the process.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  SDL_Quit();
 }
 
 }  // namespace wordpal::sdl
