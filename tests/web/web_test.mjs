@@ -24,6 +24,9 @@
 //     cut short shows a message and "Try again" works once the server is
 //     right; a broken new deploy keeps the old build playing.
 //
+// Each check prints one line, ok or FAIL, that says what it holds: a FAIL
+// means the page did otherwise (under load too: docs/testing-under-load.md).
+//
 //   node web_test.mjs SITE_DIR WORDPAL_EXE OUT_DIR
 // Exit status 77 (skipped) only when chromium, the web build or the test's npm
 // packages (installed here when missing, see packages.mjs) are missing (1
