@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy shellcheck install package clean
 
 all: build
 
@@ -108,6 +108,12 @@ bench: build
 # how each file is compiled. A name against the rule fails it.
 tidy: build deps-style
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
+
+# shellcheck over every shell script of the project (CI runs it); -x follows
+# the files a script sources.
+SHELL_SCRIPTS = .ci/run $(sort $(shell find scripts tests web tools -name '*.sh' -not -path '*/node_modules/*'))
+shellcheck: deps-style
+	shellcheck -x $(SHELL_SCRIPTS)
 
 # `make install` builds a Release tree of its own and installs it under
 # PREFIX (and DESTDIR); it installs no Debian packages, so `sudo make install`

@@ -11,6 +11,7 @@
 set -euo pipefail
 build=$1 seconds=$2 jobs=${3:-$(nproc)}
 
+# shellcheck disable=SC2317  # run by xargs, through export -f
 run_one() {
   local target=$1 seconds=$2 build=$3
   local name corpus seeds dict log

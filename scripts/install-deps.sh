@@ -19,7 +19,8 @@
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
-#   style  the formatter and the naming check (`make tidy`)
+#   style  the formatter, the naming check (`make tidy`) and the shell
+#          scripts' check (`make shellcheck`)
 #
 # With no group it installs `build`. Safe to run again: it installs only what
 # is missing. Not root: prints the one command to run, and stops.
@@ -33,7 +34,7 @@ declare -A groups=(
   [voice]="festival festvox-us-slt-hts vorbis-tools"
   [web]="emscripten"
   [webtest]="chromium nodejs"
-  [style]="clang-format clang-tidy"
+  [style]="clang-format clang-tidy shellcheck"
 )
 
 wanted=("$@")

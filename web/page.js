@@ -883,6 +883,11 @@ var WordPalPage = (function () {
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
       // Look for a new build at every load, not only when the browser gets
       // round to it (a new worker found by the browser is installing already).
+      // The worker serving this page is told first, so that a reload that
+      // comes before the look has ended waits for it and for the install
+      // it starts, and runs the new build (see sw.js).
+      const controller = navigator.serviceWorker.controller;
+      if (controller && !r.installing) controller.postMessage('look');
       const looked = r.installing ? Promise.resolve() : r.update();
       looked.catch(function () {}).then(function () { shown.updateLooked = true; });
     }).catch(function () {});

@@ -14,6 +14,7 @@ cd "$site"
 # The voice bank is fetched only when the voice is first turned on.
 later=(voice.pack)
 files=()
+# shellcheck disable=SC2012  # the page's file names are plain words, in C order
 for f in $(ls | LC_ALL=C sort); do
   [ "$f" = sw.js ] && continue
   [ -f "$f" ] || continue

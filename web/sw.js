@@ -10,7 +10,8 @@
 // is: a page never gets files of two builds, even when the browser swaps
 // the worker in the middle of its load. A page load starts as the newest
 // build installed whole, so a new build runs from the first load after its
-// install; its worker becomes the active one when the browser next lets it
+// install (a load that comes while a page's look for it or its install is
+// under way waits for them); its worker becomes the active one when the browser next lets it
 // (no page of the site open, or a page load leaving none for a moment).
 // No worker forces its way in with skipWaiting: Chromium can stop the old
 // worker under a page load that arrives as it does, and that load hangs.
@@ -27,9 +28,13 @@ const HASHES = Object.assign({}, FILES, LATER);
 // are in it and whole: {build, hashes, at} (when), so that any worker can
 // check that build's files and tell the newest whole build.
 const RECORD = '.build';
-// A page load that finds a new build's worker installing waits this long at
-// most for it to finish, to start as the new build rather than the old one.
-const INSTALL_WAIT_MS = 2000;
+// A page load that finds a look for a new build under way, or a new build's
+// worker installing, waits for them to end, so that a new build runs from the
+// first or second load after a deploy however busy the machine is (a fixed
+// wait of 2 s let a slow install push it to the third). Only a network that
+// stops answering part way is timed: after this long the load goes on as the
+// newest build it has whole.
+const NETWORK_GIVE_UP_MS = 30000;
 
 const cacheOf = (build) => 'wordpal-' + build;
 
@@ -121,6 +126,24 @@ function fileName(request) {
   return name in HASHES ? name : null;
 }
 
+// `promise`, or undefined after `ms`.
+function within(promise, ms) {
+  let timer = 0;
+  const late = new Promise((resolve) => { timer = setTimeout(resolve, ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// The look for a new build that a page asked this worker for, while it is
+// under way (the page's own look joins it: the browser runs one at a time).
+let looking = null;
+self.addEventListener('message', (event) => {
+  if (event.data !== 'look') return;
+  if (!looking) {
+    looking = self.registration.update().catch(() => {}).then(() => { looking = null; });
+  }
+  event.waitUntil(looking);
+});
+
 // Resolves true once `worker` is past installing, false if it becomes
 // redundant first or `ms` passes.
 function installed(worker, ms) {
@@ -138,11 +161,12 @@ function installed(worker, ms) {
   });
 }
 
-// The build a page load starts as: the newest installed whole, after
-// waiting a little for an install under way.
+// The build a page load starts as: the newest installed whole, once a look
+// for a new build and an install under way have ended.
 async function buildToLoad() {
+  if (looking) await within(looking, NETWORK_GIVE_UP_MS);
   const next = self.registration.installing;
-  if (next) await installed(next, INSTALL_WAIT_MS);
+  if (next) await installed(next, NETWORK_GIVE_UP_MS);
   const [newest] = await wholeBuilds();
   return newest ? newest.build : BUILD;
 }

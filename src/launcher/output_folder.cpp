@@ -43,7 +43,8 @@ bool is_run_output_name(std::string_view name) {
   return false;
 }
 
-OutputFolder::OutputFolder(const std::filesystem::path& dir) : dir_(dir) {
+OutputFolder::OutputFolder(const std::filesystem::path& dir, std::uint64_t most_bytes)
+    : dir_(dir), most_bytes_(most_bytes) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) throw OutputError("cannot make the folder " + dir_.string() + ": " + ec.message());
@@ -141,7 +142,17 @@ void OutputFolder::put_in_place(int file, const std::string& temporary, const st
   }
 }
 
+void OutputFolder::count(const std::string& name, std::size_t bytes) {
+  if (bytes > most_bytes_ - written_) {
+    throw OutputError("cannot write " + (dir_ / name).string() + ": the run's files would pass " +
+                      std::to_string(most_bytes_ >> 20) +
+                      " MB, the most a run may write (a script asking for too much)");
+  }
+  written_ += bytes;
+}
+
 void OutputFolder::write(const std::string& name, std::span<const uint8_t> bytes) {
+  count(name, bytes.size());
   std::string temporary;
   const int file = open_temporary(name, temporary);
   put_in_place(file, temporary, name, write_all(file, bytes));
@@ -180,6 +191,7 @@ int OutputStream::flush() {
 void OutputStream::append(std::string_view text) {
   if (fd_ < 0)
     throw OutputError("cannot write " + (folder_.path() / name_).string() + ": already finished");
+  folder_.count(name_, text.size());
   buffer_.append(text);
   if (buffer_.size() < kStreamBufferBytes) return;
   if (const int error = flush(); error != 0) {

@@ -30,6 +30,13 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most a run may write into its folder in all: its screens (at most
+// kMaxScreens of them, some 24 MB) and its trace, tones, speech and report,
+// which grow with the run. Far beyond any session a child could type; a
+// script that would write more ends the run with an OutputError rather than
+// fill the disk.
+constexpr std::uint64_t kMaxRunOutputBytes = std::uint64_t{256} << 20;
+
 // Names a run writes: tones.txt, trace.txt, speech.txt, report.json and NAME.png /
 // NAME.bin for a shot name (letters, digits, '-' and '_'), and the
 // temporary files of a run that was cut short.
@@ -38,8 +45,10 @@ bool is_run_output_name(std::string_view name);
 class OutputFolder {
  public:
   // Makes `dir`, checks that a file can be made in it and removes an
-  // earlier run's output from it. Throws OutputError.
-  explicit OutputFolder(const std::filesystem::path& dir);
+  // earlier run's output from it. Throws OutputError. Every file written
+  // into it counts towards `most_bytes` (see kMaxRunOutputBytes).
+  explicit OutputFolder(const std::filesystem::path& dir,
+                        std::uint64_t most_bytes = kMaxRunOutputBytes);
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
   ~OutputFolder();
@@ -63,8 +72,13 @@ class OutputFolder {
   void put_in_place(int file, const std::string& temporary, const std::string& name, int error);
   std::string temporary_name();
   void remove_earlier_output();
+  // Counts `bytes` more of the file `name` towards the run's most; throws
+  // OutputError when they would pass it.
+  void count(const std::string& name, std::size_t bytes);
 
   std::filesystem::path dir_;
+  std::uint64_t most_bytes_;
+  std::uint64_t written_ = 0;
   int fd_ = -1;  // the folder itself; every name is taken relative to it
   unsigned next_temporary_ = 0;
 };

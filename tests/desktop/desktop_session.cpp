@@ -78,8 +78,12 @@ Xvfb::Xvfb() {
   }
   close(fds[1]);
   std::string number;
+  // Until Xvfb says its display or ends (the pipe then closes): on a busy
+  // machine its start (the keymap's compilation) took more than the 10 s
+  // once allowed here, and the window tests were skipped for it. The bound
+  // is only against an Xvfb that hangs.
   pollfd p{fds[0], POLLIN, 0};
-  while (poll(&p, 1, 10000) > 0) {
+  while (poll(&p, 1, 120000) > 0) {
     char c;
     if (read(fds[0], &c, 1) != 1 || c == '\n') break;
     number += c;

@@ -46,9 +46,15 @@ class DesktopSession : public testing::Test {
   std::unique_ptr<Xvfb> server_;
 };
 
+// A failure means the window showed a screen other than the headless host's for the same keys, or a
+// close did not end the run with status 0.
 TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
-  auto screens = headless_screens("shot title space shot menu space shot menu2 enter shot question",
-                                  {"title", "menu", "menu2", "question"});
+  // No key at the title: it gives way to the menu by itself after 4.5 s, and
+  // a Space sent on seeing it raced that timeout on a busy machine (the Space
+  // then moved the menu's arrow instead).
+  auto screens =
+      headless_screens("shot title pause 6000 shot menu space shot menu2 enter shot question",
+                       {"title", "menu", "menu2", "question"});
   for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
 
   auto wordpal = start();
@@ -56,8 +62,7 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
   ASSERT_TRUE(window) << "no window";
   // The title follows the 5.15 s jingle and stays about 4.5 s.
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["title"], 12s), 0) << "title";
-  press(server_->name(), *window, "space");
-  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 5s), 0) << "menu";
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 10s), 0) << "menu";
   press(server_->name(), *window, "space");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 5s), 0)
       << "menu, arrow on 2";
@@ -78,19 +83,24 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
 // One switch: the window moves the menu's arrow on by itself every second
 // (Space) and any key chooses (Enter): the program sees what the headless
 // host's Space and Enter give it; the key held for a second is Esc.
+// A failure means scanning did not move the arrow on by itself, or a key reached the program as
+// another.
 TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
   auto screens = headless_screens(
       "shot title space shot menu space shot menu2 enter shot question esc shot back",
       {"menu", "menu2", "question", "back"});
   for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
 
-  Child wordpal({WORDPAL_EXE, "--scan", "1"}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}});
+  // Every 3 s rather than every second: a key sent by another process
+  // (xdotool) lands a second or more late on a busy machine, after the arrow
+  // has moved on; the pace itself is the scanning's unit tests' to check.
+  Child wordpal({WORDPAL_EXE, "--scan", "3"}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}});
   const auto window = find_window(server_->display(), 10s);
   ASSERT_TRUE(window) << "no window";
-  // The title goes on by itself; the menu shows its first entry, a second
-  // later the second: then the switch, within that second.
+  // The title goes on by itself; the menu shows its first entry, 3 s later
+  // the second: then the switch, within those 3 s.
   ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";
-  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 3s), 0) << "scanned on";
+  ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 6s), 0) << "scanned on";
   press(server_->name(), *window, "x");
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
                             kCaptionBottom),
@@ -141,6 +151,8 @@ TEST_F(DesktopSession, ScanningASwitchLetGoUnderAltIsLetGo) {
 
 // Two switches, no scanning: Space passes as it is, Enter chooses when let
 // go and held for a second is Esc.
+// A failure means a switch reached the program as another key, or Enter held a second did not give
+// Esc.
 TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
   auto screens = headless_screens(
       "shot title space shot menu space shot menu2 enter shot question esc shot back",
@@ -167,6 +179,7 @@ TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
   EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
 }
 
+// A failure means Ctrl-C during a note did not end the program within 3 s with status 0.
 TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);
@@ -176,6 +189,7 @@ TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }
 
+// A failure means SIGTERM while the program waited for a key did not end it at once with status 0.
 TEST_F(DesktopSession, SigtermAtAKeyPromptEndsItAtOnce) {
   auto screens = headless_screens("shot title space shot menu", {"title", "menu"});
   auto wordpal = start();
@@ -204,6 +218,8 @@ void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
 class DesktopDescriptors : public DesktopSession,
                            public testing::WithParamInterface<DescriptorCase> {};
 
+// A failure means closed or broken standard descriptors kept the window from opening or the run
+// from ending with status 0.
 TEST_P(DesktopDescriptors, OpensTheWindowAndEndsCleanly) {
   const DescriptorCase& c = GetParam();
   Child wordpal({WORDPAL_EXE}, server_->name(), {{"SDL_AUDIODRIVER", "dummy"}}, c.stdio);
@@ -236,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 // first act), which spans the start before the window and its opening.
 class DesktopEarlySignal : public DesktopSession, public testing::WithParamInterface<int> {};
 
+// A failure means a signal in the program's first moments was lost or ended it with another status.
 TEST_P(DesktopEarlySignal, EndsItWithStatusZeroAtAnyMoment) {
   const int sig = GetParam();
   for (int run = 0; run < 20; ++run) {
@@ -251,6 +268,7 @@ TEST_P(DesktopEarlySignal, EndsItWithStatusZeroAtAnyMoment) {
 INSTANTIATE_TEST_SUITE_P(Signals, DesktopEarlySignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A failure means SIGHUP during a note did not end the program within 3 s with status 0.
 TEST_F(DesktopSession, SighupFromAClosedTerminalEndsItInTheMiddleOfANote) {
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);

@@ -15,7 +15,7 @@ exe=$(realpath "${1:-$here/../../build/wordpal}")
 runs=${2:-10}
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"; fi
 export SDL_VIDEODRIVER=x11
-# shellcheck source=private_pulse.sh
+# shellcheck source-path=SCRIPTDIR source=private_pulse.sh
 source "$here/private_pulse.sh"
 start_recording_session "$here"
 now_us() { date +%s%6N; }
@@ -23,7 +23,7 @@ now_us() { date +%s%6N; }
 click1=$("$tmp/click_at")
 
 "$exe" 2> "$tmp/wordpal.err" & wordpal=$!
-pids+=($wordpal)
+pids+=("$wordpal")
 until window=$(xdotool search --name '^WordPal$' 2> /dev/null); do sleep 0.05; done
 xdotool windowfocus --sync "$window"
 sleep 7; xdotool key space   # past the jingle and the title

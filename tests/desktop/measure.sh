@@ -16,14 +16,14 @@ export XDG_CONFIG_HOME="$tmp/config"
 # With PulseAudio installed the program plays to a private server of its own
 # (never the developer's), so the figures include the sound;
 # SDL_AUDIODRIVER=pulseaudio measures SDL's audio on that server instead.
-# shellcheck source=private_pulse.sh
+# shellcheck source-path=SCRIPTDIR source=private_pulse.sh
 source "$here/private_pulse.sh"
 trap 'stop_private_pulse; rm -rf "$tmp"' EXIT
 if command -v pulseaudio > /dev/null; then
   start_private_pulse "$tmp/pulse"
 fi
 cc -O2 "$here/first_frame.c" -o "$tmp/first_frame" -lX11
-for run in 1 2 3; do "$tmp/first_frame" "$exe" 2>/dev/null | head -1; done
+for _ in 1 2 3; do "$tmp/first_frame" "$exe" 2>/dev/null | head -1; done
 
 # CPU time of every thread, in nanoseconds.
 cpu() { local t=0 a; for f in /proc/"$1"/task/*/schedstat; do read -r a _ < "$f"; t=$((t + a)); done; echo "$t"; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the desktop measuring scripts: a PulseAudio server of their own
 # with one null sink, on a private runtime directory and socket, so that the
 # developer's own sound server is never touched.
@@ -64,6 +65,8 @@ stop_recording_session() {
   rm -rf "$tmp"
 }
 
+# click1 and click2 are the sourcing script's.
+# shellcheck disable=SC2154
 finish_recording() {
   sleep 3
   kill -INT "${pids[1]}"; wait "${pids[1]}" || true

@@ -26,6 +26,8 @@ std::vector<std::string> said(const Child& child) {
   return lines;
 }
 
+// A failure means a sound output's name was read wrongly or an output that cannot play did not stop
+// the run in one line.
 TEST(SoundOption, NamesFromTheTableAndWhatHappensWithEach) {
   const std::string missing = missing_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;

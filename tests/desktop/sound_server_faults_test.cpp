@@ -109,6 +109,8 @@ class SoundServerFaults : public testing::Test {
   std::map<std::string, Image> screens_;
 };
 
+// A failure means sound did not come back within 5 s of a killed server's restart, or the program
+// stopped keeping its pace or ending cleanly.
 TEST_F(SoundServerFaults, KilledDuringTheJingleAndStartedAgain) {
   const auto dir = scratch_dir("sound-killed");
   PrivatePulse pulse(dir / "pulse");
@@ -134,6 +136,8 @@ TEST_F(SoundServerFaults, KilledDuringTheJingleAndStartedAgain) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// A failure means a stopped server held the program up, or its sound did not come back within 5 s
+// of the server going on.
 TEST_F(SoundServerFaults, StoppedForFortyFiveSeconds) {
   const auto dir = scratch_dir("sound-stopped");
   PrivatePulse pulse(dir / "pulse");
@@ -261,6 +265,8 @@ class MuteServer {
   std::vector<int> clients_;
 };
 
+// A failure means a server that never answers delayed the program's screens by more than its one
+// second's wait, or held up SIGTERM.
 TEST_F(SoundServerFaults, ASocketThatNeverAnswers) {
   const auto dir = scratch_dir("sound-mute");
   fs::create_directories(dir / "runtime");

@@ -134,6 +134,8 @@ std::string closed_run(Child& wordpal, int run) {
   return said;
 }
 
+// A failure means a jingle came out of a real sound server with a gap or a note out of place under
+// load: the output's timing, which must hold on a busy machine.
 TEST(SoundServer, TenJinglesUnderLoadComeOutWhole) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -232,6 +234,8 @@ std::size_t best_place(const std::vector<int16_t>& rec, const std::vector<int16_
   return best;
 }
 
+// A failure means a jingle, an utterance or the cut between two came out otherwise than rendered
+// under load: a change reached the server after its place.
 TEST(SoundServer, VoiceAfterTenJinglesUnderLoad) {
   const std::string missing = missing_sound_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;

@@ -76,6 +76,8 @@ const int kJingle[43] = {720,   kRest, 480,   540,   600,   640, 720, kRest, 480
 
 int jingle_units(int i) { return i < 38 ? 10 : i < 42 ? 15 : 75; }
 
+// A failure means the speaker's notes came out at a wrong pitch or length, or slipped: the program
+// queued a note late.
 TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
   const std::string missing = missing_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -83,7 +85,8 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
   if (!server.ok()) GTEST_SKIP() << "Xvfb did not start";
   const auto dir = scratch_dir("recording");
   const auto raw = dir / "speaker.raw";
-  auto screens = headless_screens("shot title space shot menu", {"title"});
+  auto screens = headless_screens("shot title pause 6000 shot menu space shot menu2",
+                                  {"title", "menu", "menu2"});
 
   {
     Child wordpal({WORDPAL_EXE}, server.name(),
@@ -91,12 +94,15 @@ TEST(SpeakerRecording, JingleAndRewardKeepTheirPitchesAndLengths) {
     const auto window = find_window(server.display(), 10s);
     ASSERT_TRUE(window);
     ASSERT_EQ(wait_for_screen(server.display(), *window, screens["title"], 12s), 0);
-    // To the first question of activity 2, then answer each option in turn
+    // To the first question of activity 2, each key once the screen before
+    // it is shown (the title gives way to the menu by itself: a key sent at
+    // it raced that on a busy machine), then answer each option in turn
     // until one is right; a right one plays the reward.
-    for (const char* key : {"space", "space", "Return"}) {
-      press(server.name(), *window, key);
-      std::this_thread::sleep_for(800ms);
-    }
+    ASSERT_EQ(wait_for_screen(server.display(), *window, screens["menu"], 10s), 0);
+    press(server.name(), *window, "space");
+    ASSERT_EQ(wait_for_screen(server.display(), *window, screens["menu2"], 5s), 0);
+    press(server.name(), *window, "Return");
+    std::this_thread::sleep_for(800ms);
     for (int attempt = 0; attempt < 4; ++attempt) {
       press(server.name(), *window, "Return");
       std::this_thread::sleep_for(4500ms);

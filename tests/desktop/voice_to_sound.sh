@@ -35,7 +35,7 @@ exe=$(realpath "${1:-$here/../../build/wordpal}")
 runs=${2:-8}
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"; fi
 export SDL_VIDEODRIVER=x11
-# shellcheck source=private_pulse.sh
+# shellcheck source-path=SCRIPTDIR source=private_pulse.sh
 source "$here/private_pulse.sh"
 start_recording_session "$here"
 cc -O2 "$here/voice_cut.c" -o "$tmp/voice_cut"

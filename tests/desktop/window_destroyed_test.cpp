@@ -15,6 +15,8 @@ namespace wordpal::desktop_test {
 namespace {
 using namespace std::chrono_literals;
 
+// A failure means a window destroyed under the program left it running or ended it otherwise than a
+// close would.
 TEST(WindowDestroyed, EndsTheRunLikeAClosedWindow) {
   const std::string missing = missing_tools();
   if (!missing.empty()) GTEST_SKIP() << missing;

@@ -160,6 +160,10 @@ TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
   const fs::path huge = script_file("huge.script", std::string(1 << 20, ' ') + "space");
   const fs::path long_name =
       script_file("long-name.script", "shot " + std::string(300, 'n') + "\n");
+  std::string shots;
+  for (int i = 0; i <= 1000; ++i)  // one more than a script may take
+    shots += "shot s" + std::to_string(i) + "\n";
+  const fs::path many_shots = script_file("many-shots.script", shots);
   const fs::path out = out_dir("refused");
   const std::string to_out = " --out '" + out.string() + "'";
   const struct {
@@ -175,6 +179,8 @@ TEST(CommandLine, WhatCannotBeRunOrWrittenIsStatus2BeforeTheRun) {
       {"closed standard input", "--script -" + to_out, std::nullopt, "standard input is closed"},
       {"shot name too long for a file", "--script '" + long_name.string() + "'" + to_out, "",
        "at most 64"},
+      {"more screens than a script may take", "--script '" + many_shots.string() + "'" + to_out, "",
+       "more than 1000 shot and dump steps"},
       {"unwritable --out", "--script - --out '" + (kTmp / "in-the-way" / "out").string() + "'", "",
        "--out: cannot make the folder"},
   };

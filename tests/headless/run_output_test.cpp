@@ -190,6 +190,28 @@ TEST(OutputStream, OnlyAFinishedFileTakesItsName) {
   EXPECT_EQ(read_all(dir / "trace.txt").size(), 200'004u);
 }
 
+// What a run writes counts, whole files and streamed ones alike, towards
+// the most it may write; the file that would pass it is not left behind.
+TEST(OutputFolder, ARunWritesNoMoreThanItsMost) {
+  const fs::path dir = fresh_dir("most");
+  OutputFolder folder(dir, 1000);
+  folder.write("a.bin", std::string(600, 'x'));
+  {
+    OutputStream trace(folder, "trace.txt");
+    trace.append(std::string(400, 'x'));  // exactly the most
+    try {
+      trace.append("x");
+      ADD_FAILURE() << "a byte past the most was taken";
+    } catch (const OutputError& e) {
+      EXPECT_NE(std::string(e.what()).find("trace.txt: the run's files would pass"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_THROW(folder.write("b.png", std::string(1, 'x')), OutputError);
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.bin"}) << "b.png was left";
+}
+
 TEST(TextScreen, RowsTrimmedAndTrailingBlankRowsLeftOut) {
   pc::Video video;  // mode 3, blank, as DOS leaves it
   EXPECT_EQ(text_screen_lines(video), "");

@@ -175,5 +175,24 @@ TEST(ScriptParser, AScriptBeyondAMegabyteIsRefusedWhole) {
   EXPECT_EQ(parse_script("shot " + std::string(kMaxShotNameLength, 'n'))[0].name.size(), 64u);
 }
 
+// Each screen is two files: the number a script may ask for bounds what its
+// screens write, shots and dumps together.
+TEST(ScriptParser, ScreensUpToTheMost) {
+  std::string text;
+  for (std::size_t i = 0; i < kMaxScreens; ++i) {
+    text += (i % 2 ? "dump s" : "shot s") + std::to_string(i) + "\n";
+  }
+  EXPECT_EQ(parse_script(text).size(), kMaxScreens);
+  text += "space\ndump one-more\n";
+  try {
+    parse_script(text);
+    ADD_FAILURE() << "accepted";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line(), static_cast<int>(kMaxScreens) + 2);
+    EXPECT_NE(std::string(e.what()).find("more than 1000 shot and dump steps"), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace wordpal

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +171,44 @@ TEST(DiskCheck, EachFaultIsNamed) {
     ASSERT_EQ(result.problems.size(), 1u) << testing::PrintToString(result.problems);
     EXPECT_NE(result.problems[0].find(c.message), std::string::npos) << result.problems[0];
   }
+}
+
+// A check beside a write under way must not advise removing that write's
+// temporary file; one whose writer was killed mid-write is left behind.
+TEST(DiskCheck, ATemporaryFileBeingWrittenIsToldFromOneLeftBehind) {
+  ScratchDir dir;
+  write_good_disk(dir);
+  const auto cat = pic_test::read_file(dir / "CAT");
+  std::vector<std::string> during;
+  pic::write_bytes(dir / "CAT", cat, [&](int fd, const void* data, std::size_t size) {
+    if (during.empty()) during = pic::check_disk(dir.path()).problems;
+    return ::write(fd, data, size);
+  });
+  ASSERT_EQ(during.size(), 1u) << testing::PrintToString(during);
+  EXPECT_NE(
+      during[0].find("is being written by a pic running now; check again once it has finished"),
+      std::string::npos)
+      << during[0];
+  EXPECT_TRUE(pic::check_disk(dir.path()).problems.empty());
+
+  // The writer killed between two writes: its lock goes with it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pic::write_bytes(dir / "CAT", cat, [](int, const void*, std::size_t) -> ssize_t {
+      ::raise(SIGKILL);
+      return -1;
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto after = pic::check_disk(dir.path()).problems;
+  ASSERT_EQ(after.size(), 1u) << testing::PrintToString(after);
+  EXPECT_NE(after[0].find("is a temporary file left by an interrupted pic; remove it"),
+            std::string::npos)
+      << after[0];
 }
 
 TEST(DiskCheck, ALinkBesideTheFileTheProgramReadsIsHarmless) {

@@ -24,9 +24,13 @@
 //     cut short shows a message and "Try again" works once the server is
 //     right; a broken new deploy keeps the old build playing.
 //
+// Each check prints one line, ok or FAIL, that says what it holds: a FAIL
+// means the page did otherwise (under load too: docs/testing-under-load.md).
+//
 //   node web_test.mjs SITE_DIR WORDPAL_EXE OUT_DIR
-// Exit status 77 (skipped) only when chromium or the web build is missing
-// (1 instead with WORDPAL_REQUIRE_WEB=1).
+// Exit status 77 (skipped) only when chromium, the web build or the test's npm
+// packages (installed here when missing, see packages.mjs) are missing (1
+// instead with WORDPAL_REQUIRE_WEB=1).
 import fs from 'node:fs';
 import path from 'node:path';
 import crypto from 'node:crypto';
@@ -36,6 +40,7 @@ import { spawnSync } from 'node:child_process';
 import { serve } from './static_server.mjs';
 import { readPng } from '../../web/png.mjs';
 import { launchBrowser, launchWithProfile, CHROMIUM } from './browser.mjs';
+import { ensurePackages } from './packages.mjs';
 
 // CI wants the test run, never skipped.
 const SKIP = process.env.WORDPAL_REQUIRE_WEB === '1' ? 1 : 77;
@@ -50,6 +55,11 @@ if (!fs.existsSync(CHROMIUM)) {
 }
 if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(path.join(site, 'wordpal.wasm'))) {
   console.log(`SKIP: no web build in ${site} (make web builds it)`);
+  process.exit(SKIP);
+}
+const noPackages = ensurePackages();
+if (noPackages) {
+  console.log(`SKIP: ${noPackages}`);
   process.exit(SKIP);
 }
 fs.rmSync(outDir, { recursive: true, force: true });

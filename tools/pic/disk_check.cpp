@@ -108,10 +108,13 @@ std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path
       // DOS refuses the name: nothing the program asks for. But a write of
       // this tool cut short may have left its temporary file here.
       for (const DiskFile& file : disk_files()) {
-        if (is_temporary_file_name(upper(own), file.dos_name)) {
-          problems.push_back(file.dos_name + ": " + own +
-                             " is a temporary file left by an interrupted pic; remove it");
-        }
+        if (!is_temporary_file_name(upper(own), file.dos_name)) continue;
+        // Removing the file of a write under way would break that write.
+        problems.push_back(file.dos_name + ": " + own +
+                           (being_written(it->path())
+                                ? " is being written by a pic running now; check again once it "
+                                  "has finished"
+                                : " is a temporary file left by an interrupted pic; remove it"));
       }
       continue;
     }

@@ -23,8 +23,9 @@ struct FolderEntry {
 // sees only regular files, never through a link, whose name already is an
 // 8.3 name; other entries that would answer to a DOS name are kept with the
 // reason it does not see them. Two files the program sees whose names differ
-// only in case are reported in `problems`, and so is a temporary file of an
-// interrupted write of a disk file (".ARROW.PIC.a1B2c3").
+// only in case are reported in `problems`, and so is a temporary file of a
+// write of a disk file (".ARROW.PIC.a1B2c3"): left by an interrupted write,
+// or being written now (then the files checked are not yet the last ones).
 std::map<std::string, FolderEntry> files_by_dos_name(const std::filesystem::path& dir,
                                                      std::vector<std::string>& problems);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,14 @@ bool is_temporary_file_name(std::string_view name, std::string_view file_name) {
     return false;
   return std::all_of(name.end() - kRandomPart, name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool being_written(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // and with it the lock, when this took it
+  return locked;
 }
 
 void refuse_output_among_inputs(const std::filesystem::path& output,
@@ -247,6 +256,12 @@ void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_
     if (fd >= 0) name_temporary(temp);
   }
   if (fd < 0) fail("cannot open for writing", open_error);
+  // Locked for as long as the temporary file has its name, so that a pic
+  // check beside this write tells it from one an interrupted pic left (whose
+  // lock went with its process). A second descriptor holds the lock past the
+  // close, whose error still decides, until the rename or the removal.
+  const int lock = ::dup(fd);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
   int error = write_all(fd, bytes, write_call);
   if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
   // Some file systems report a full disk only when the data is flushed.
@@ -254,6 +269,7 @@ void write_bytes(const std::filesystem::path& given_path, std::span<const uint8_
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temp.c_str());
+  if (lock >= 0) ::close(lock);
   // Renamed or removed: nothing left for a signal to clear away.
   forget_temporary();
   if (error != 0) {

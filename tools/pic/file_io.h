@@ -97,6 +97,11 @@ void remove_temporary_file_on_signals();
 // ".NAME.XXXXXX", six letters or digits at the end.
 bool is_temporary_file_name(std::string_view name, std::string_view file_name);
 
+// Whether a pic running now is writing the temporary file `path`: write_bytes
+// holds a lock on it until it is renamed into place or removed, and the lock
+// goes with its process, so a file left by an interrupted pic is unlocked.
+bool being_written(const std::filesystem::path& path);
+
 // Throws PicError when `output` is already one of `inputs` (the same file,
 // by device and inode, whatever the names): writing it would destroy what
 // is being read. An output that does not exist yet is no input.

@@ -196,6 +196,10 @@ Script parse_script(std::string_view text) {
                                          " may hold only letters, digits, '-' and '_', at most " +
                                          std::to_string(kMaxShotNameLength) + " of them");
       }
+      if (shot_lines.size() == kMaxScreens) {
+        throw ScriptError(token.line, "more than " + std::to_string(kMaxScreens) +
+                                          " shot and dump steps, the most a script may take");
+      }
       if (lower(name.text) == "final") {
         throw ScriptError(name.line, "the NAME 'final' is kept for the screen at the end");
       }

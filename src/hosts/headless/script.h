@@ -56,9 +56,14 @@ constexpr int64_t kMaxPauseMs = 86'400'000;
 // separator being two characters at least), names of 64 characters.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 constexpr std::size_t kMaxShotNameLength = 64;
+// The most screens (shot and dump steps) a script may ask for: each is two
+// files of about 24 KB, so a script's screens come to some 24 MB at most
+// (a megabyte of shots would otherwise ask for gigabytes).
+constexpr std::size_t kMaxScreens = 1000;
 
-// Throws ScriptError for a script longer than kMaxScriptBytes, an unknown step, a bad or missing argument, a
-// typeahead without its ';', a repeated shot name.
+// Throws ScriptError for a script longer than kMaxScriptBytes, an unknown
+// step, a bad or missing argument, a typeahead without its ';', a repeated
+// shot name, more than kMaxScreens shot and dump steps.
 Script parse_script(std::string_view text);
 
 // The keystroke a key step gives, or nothing when `word` names no key.
