@@ -63,11 +63,13 @@ struct HeadlessResult {
   char drive = 'C';               // the default drive at the end
   bool print_screen_bios = true;  // the Print Screen vector at the end
   int16_t sound_on = 1;
-  int64_t clock_us = 0;                // the virtual time of day at the end
-  int unused_step_line = 0;            // line of the first step never reached; 0 if all were
-  bool voice = false;                  // a voice was on: speech.txt is written
-  std::vector<std::string> speech;     // its lines (format in speech_log.h)
-  std::vector<std::string> announced;  // for a screen reader (Host::announce); not written
+  int64_t clock_us = 0;             // the virtual time of day at the end
+  int unused_step_line = 0;         // line of the first step never reached; 0 if all were
+  bool voice = false;               // a voice was on: speech.txt is written
+  std::vector<std::string> speech;  // its lines (format in speech_log.h)
+  // What the program told a screen reader (Host::announce), for tests; no
+  // output file has it.
+  std::vector<std::string> announced;
 };
 
 // Parses the script (ScriptError naming the line when it is bad), then runs
