@@ -955,6 +955,155 @@ async function announcedOptions(browser, url) {
   await context.close();
 }
 
+
+// ---------- the voice on the page: never dropped, its button true ----------
+async function rendererCpuPercent(browser, seconds) {
+  const cdp = await browser.newBrowserCDPSession();
+  const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  const before = await cpu();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const used = (await cpu()) - before;
+  await cdp.detach();
+  return used / seconds * 100;
+}
+
+// With ?scan=1&voice=1 the title times out by itself while the sound card
+// rests; the first menu entry and every scanned one after it are played.
+// Then, voice on at the menu, the sound card is let go when nothing sounds.
+async function voiceNeverDropped(browser, url) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the voice is never dropped (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const { context, page, errors } = await openPage(browser, `${url}?scan=1&voice=1`);
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  await page.getByRole('button', { name: 'Play' }).click();
+  await waitFor(page, () => window.wordpal.said.length >= 6, 90000)
+    .catch(() => problems.push('fewer than six menu entries were said'));
+  const said = await state(page, () => window.wordpal.said.map((u) => `${u.name}:${u.played}`));
+  const dropped = said.filter((u) => u.endsWith(':false'));
+  if (dropped.length > 0) problems.push(`not played: ${dropped.join(' ')} of ${said.join(' ')}`);
+  if (!said[0] || !said[0].startsWith('menu-1')) problems.push(`the first said: ${said[0]}`);
+  await context.close();
+  check(`with ?scan=1&voice=1 the first menu entry after the title timed out and every scanned one are played (${said.length})`,
+        problems.splice(0));
+
+  // Voice on, at the menu, nothing pressed: the card rests once the entry is said.
+  const idle = await openPage(browser, `${url}?voice=1`);
+  await waitFor(idle.page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  await idle.page.getByRole('button', { name: 'Play' }).click();
+  await idle.page.keyboard.press('Space');
+  await waitFor(idle.page, () => window.wordpal.waiting && window.wordpal.said.length >= 1, 30000);
+  await waitFor(idle.page, () => window.wordpal.said[0].played, 5000).catch(() => problems.push('the menu entry was not played'));
+  await waitFor(idle.page, () => window.wordpal.audioState() === 'suspended', 8000)
+    .catch(async () => problems.push(`the sound card is ${await state(idle.page, () => window.wordpal.audioState())} at the idle menu`));
+  const cpu = await rendererCpuPercent(browser, 5);
+  problems.push(...errors, ...idle.errors);
+  check(`voice on, the sound card is let go at the idle menu (renderer CPU ${cpu.toFixed(2)} %, measured)`, problems);
+  await idle.context.close();
+}
+
+// The Voice button: loading (held back by the test), on, off crossed out,
+// failed with a plain message and no new request until it is pressed again.
+async function voiceButtonStates(browser, url) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the Voice button (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  let asked = 0;
+  let release = null;
+  let fail = false;
+  await page.route('**/voice.pack*', async (route) => {
+    asked++;
+    if (fail) return route.abort();
+    await new Promise((resolve) => { release = resolve; });
+    return route.continue();
+  });
+  await page.goto(url);
+  await page.waitForSelector('#play:not([disabled])');
+  const button = page.locator('.key.voice');
+  const look = () => page.evaluate(() => {
+    const b = document.querySelector('.key.voice');
+    return { state: b.dataset.state, pressed: b.getAttribute('aria-pressed'),
+             crossed: getComputedStyle(b.querySelector('.off')).display !== 'none',
+             note: document.getElementById('voice-note').textContent };
+  });
+  const expect = async (want, what) => {
+    await waitFor(page, (w) => document.querySelector('.key.voice').dataset.state === w, 10000, want.state).catch(() => {});
+    const got = await look();
+    for (const key of Object.keys(want)) {
+      const ok = key === 'note' ? want.note.test(got.note) : got[key] === want[key];
+      if (!ok) problems.push(`${what}: ${key} ${JSON.stringify(got[key])}`);
+    }
+  };
+  await expect({ state: 'off', pressed: 'false', crossed: true, note: /^$/ }, 'at first');
+  await button.click();
+  await expect({ state: 'loading', pressed: 'true', crossed: false, note: /Loading the voice/ }, 'loading');
+  await waitFor(page, () => true, 100);
+  while (!release) await page.waitForTimeout(50);
+  release();
+  await expect({ state: 'on', pressed: 'true', crossed: false, note: /^$/ }, 'loaded');
+  await button.click();
+  await expect({ state: 'off', pressed: 'false', crossed: true, note: /^$/ }, 'off again');
+  // A bank that cannot be had: the page must not already hold it.
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  fail = true;
+  asked = 0;
+  await button.click();
+  await expect({ state: 'failed', pressed: 'false', crossed: true, note: /could not load/ }, 'failed');
+  await page.evaluate(() => { WordPalPage.say('menu-1', 'Look', false); WordPalPage.say('menu-2', 'Find', false); });
+  await page.waitForTimeout(500);
+  if (asked !== 1) problems.push(`voice.pack asked for ${asked} times after one press`);
+  fail = false;
+  release = null;
+  await button.click();
+  while (!release) await page.waitForTimeout(50);
+  release();
+  await expect({ state: 'on', pressed: 'true', crossed: false, note: /^$/ }, 'pressed again after failing');
+  problems.push(...errors);
+  check('the Voice button: off crossed out, loading with a note, on, failed with a plain message and ' +
+        'asked for again only at the next press', problems);
+  await context.close();
+}
+
+// Turned on before the service worker keeps the page (a first visit with
+// ?voice=1), the voice bank is still there offline.
+async function voiceKeptOffline(browser) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the voice bank offline (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const own = await serve(site);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${own.url}?voice=1`);
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  const early = await state(page, () => navigator.serviceWorker.controller === null);
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 30000).catch(() => problems.push('no worker took the page'));
+  const kept = async () => page.evaluate(async () => {
+    const cache = await caches.open(`wordpal-${window.wordpal.build.page}`);
+    return Boolean(await cache.match('voice.pack'));
+  });
+  const until = Date.now() + 30000;
+  while (!(await kept()) && Date.now() < until) await page.waitForTimeout(200);
+  await own.stop();
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 10000)
+    .catch(async () => problems.push(`offline the voice is ${await state(page, () => window.wordpal.voiceState)}`));
+  check(`the voice bank turned on ${early ? 'before' : 'after'} the worker kept the page is there offline`, problems);
+  await context.close();
+}
+
 // ---------- builds, for the update cases ----------
 function sha256(bytes) { return crypto.createHash('sha256').update(bytes).digest('hex'); }
 
@@ -1186,6 +1335,9 @@ try {
   await settingsKeptAndReset(browser, server.url);
   await focusBackToGame(browser, server.url);
   await announcedOptions(browser, server.url);
+  await voiceNeverDropped(browser, server.url);
+  await voiceButtonStates(browser, server.url);
+  await voiceKeptOffline(browser);
   await oneSwitch(browser, server.url);
   await soundButton(browser, server.url);
   await slowCpu(browser, server.url);
