@@ -19,9 +19,13 @@ var WordPalPage = (function () {
   const AHEAD_S = 0.25;
   // Without sound the notes are timed on the page's clock, with a small lead.
   const LEAD_S = 0.04;
-  // Without sound, notes follow on from the last one's end unless the
-  // program fell this far behind it.
-  const CATCH_UP_S = 0.25;
+  // Without sound each note starts at the deadline where the one before
+  // ended, not when the program got round to asking for it: timers that fire
+  // late on a slow or loaded device cost the tune nothing, as the sound card
+  // would have gone on playing. The chain starts anew after anything that is
+  // not a note (a wait for a key, a sleep, a hidden tab), or when the
+  // program fell this far behind (busy, not merely woken late).
+  const RESYNC_S = 2;
   // A note is never placed closer than this to the audio clock's now.
   const SCHEDULE_MARGIN_S = 0.02;
   // The sound card is let go after this much silence (nothing runs at the menu).
@@ -443,21 +447,21 @@ var WordPalPage = (function () {
         resolve();
       }, ms);
       keyWaiters.push(done);
-    }).then(whileHidden);
+    }).then(whileHidden).then(function () { pageNext = 0; });
   }
 
   function waitKey() {
     return whileHidden().then(function () {
       if (queue.length > 0) return;
       return new Promise(function (resolve) { keyWaiters.push(resolve); });
-    }).then(whileHidden);
+    }).then(whileHidden).then(function () { pageNext = 0; });
   }
 
   // ---- the speaker ----
   let audio = null;        // AudioContext, or null where there is none
   let gain = null, oscillator = null;
   let audioNext = 0;       // where the next note starts on the audio clock
-  let pageNext = 0;        // the same on the page's clock, when silent
+  let pageNext = 0;        // the same on the page's clock, when silent (0: from now)
   let audioGivenUp = false;
   let heldByHiding = false; // the sound was stopped because the tab was hidden
   let idleTimer = 0;
@@ -554,10 +558,9 @@ var WordPalPage = (function () {
         audioNext = start + length;
         stopVoice(start);  // a note of the speaker cuts the voice
       } else {
-        // A timer that fired late is caught up on, as the sound card would
-        // have gone on playing: the tune keeps its length.
+        // On the chain of deadlines (see RESYNC_S): the tune keeps its length.
         scheduledAt = performance.now() / 1000;
-        start = pageNext >= scheduledAt - CATCH_UP_S ? pageNext : scheduledAt;
+        start = pageNext > 0 && scheduledAt - pageNext < RESYNC_S ? pageNext : scheduledAt;
         pageNext = start + length;
         stopVoice(0);
       }

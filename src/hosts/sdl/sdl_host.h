@@ -27,12 +27,14 @@ enum class SdlHostFailure { NoDisplay, NoSound };
 // host. With a `voice` the program's utterances are said through the same
 // output as the speaker, and Alt-V (taken by the host, never seen by the
 // program) switches the voice off and on; without one nothing is said.
-// Switch access as event_pump.h says: Enter held a second is Esc; with
-// `scan_step_us`, scanning every that many microseconds while the program
-// waits for a key, any key the switch.
+// Switch access as event_pump.h says: with `scan_step_us`, scanning every
+// that many microseconds while the program waits for a key, any key the
+// switch; with `two_switches`, Enter held a second is Esc; with neither,
+// none (every key is itself).
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
                                     std::string& error, SdlHostFailure& failure,
                                     std::shared_ptr<const host_common::VoiceBank> voice = nullptr,
-                                    std::optional<int64_t> scan_step_us = std::nullopt);
+                                    std::optional<int64_t> scan_step_us = std::nullopt,
+                                    bool two_switches = false);
 
 }  // namespace wordpal
