@@ -1046,7 +1046,6 @@ async function voiceButtonStates(browser, url) {
   await expect({ state: 'off', pressed: 'false', crossed: true, note: /^$/ }, 'at first');
   await button.click();
   await expect({ state: 'loading', pressed: 'true', crossed: false, note: /Loading the voice/ }, 'loading');
-  await waitFor(page, () => true, 100);
   while (!release) await page.waitForTimeout(50);
   release();
   await expect({ state: 'on', pressed: 'true', crossed: false, note: /^$/ }, 'loaded');
