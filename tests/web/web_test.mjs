@@ -787,6 +787,11 @@ async function anyKeyOrTapStarts(browser, url) {
   const { context, page, errors } = await openPage(browser, `${url}?machine=0xFD`,
     { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
   const runs = () => state(page, () => window.wordpal.runs);
+  // Beside Play: a corner of the game, away from every control.
+  const beside = async (p) => {
+    const game = await p.locator('#game').boundingBox();
+    return [game.x + 12, game.y + 12];
+  };
   const endShown = async (n) => {
     await waitFor(page, (k) => window.wordpal.runs === k && window.wordpal.ended !== null, 10000, n)
       .catch(() => problems.push(`run ${n} did not come`));
@@ -799,7 +804,7 @@ async function anyKeyOrTapStarts(browser, url) {
   await page.locator('#play').focus();
   const steps = [
     ['a key (X) at the start', () => page.keyboard.press('KeyX')],
-    ['a tap beside "Play again"', () => page.touchscreen.tap(30, 30)],
+    ['a tap beside "Play again"', async () => page.touchscreen.tap(...(await beside(page)))],
     ['a key (F2) at the end', () => page.keyboard.press('F2')],
   ];
   for (let i = 0; i < steps.length; i++) {
@@ -817,7 +822,7 @@ async function anyKeyOrTapStarts(browser, url) {
   if ((await state(fresh.page, () => document.getElementById('screen').tabIndex)) !== -1) {
     problems.push('the canvas is in the Tab order at the start');
   }
-  await fresh.page.touchscreen.tap(40, 40);
+  await fresh.page.touchscreen.tap(...(await beside(fresh.page)));
   await waitFor(fresh.page, () => window.wordpal.runs === 1, 5000).catch(() => problems.push('a tap beside Play did nothing'));
   if ((await state(fresh.page, () => document.getElementById('screen').tabIndex)) !== 0) {
     problems.push('the canvas is not in the Tab order during a run');
@@ -923,7 +928,8 @@ async function announcedOptions(browser, url) {
   const region = () => state(page, () => document.getElementById('said').textContent);
   const announced = () => state(page, () => window.wordpal.announced.slice());
   await page.getByRole('button', { name: 'Play' }).click();
-  for (const [activity, steps] of [[3, ['Space', 'Space', 'Space', 'Enter']], [4, ['Space', 'Enter']]]) {
+  // The title, then down to activity 3; after it the arrow stands on 4.
+  for (const [activity, steps] of [[3, ['Space', 'Space', 'Space', 'Enter']], [4, ['Enter']]]) {
     const before = (await announced()).length;
     for (const key of steps) await page.keyboard.press(key);
     await waitFor(page, (n) => window.wordpal.waiting && window.wordpal.announced.length > n, 15000, before)
@@ -1084,9 +1090,10 @@ async function voiceKeptOffline(browser) {
   const own = await serve(site);
   const context = await browser.newContext();
   const page = await context.newPage();
+  const fromWorker = [];  // of each voice.pack the page was given
+  page.on('response', (r) => { if (new URL(r.url()).pathname === '/voice.pack') fromWorker.push(r.fromServiceWorker()); });
   await page.goto(`${own.url}?voice=1`);
   await waitFor(page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
-  const early = await state(page, () => navigator.serviceWorker.controller === null);
   await waitFor(page, () => navigator.serviceWorker.controller !== null, 30000).catch(() => problems.push('no worker took the page'));
   const kept = async () => page.evaluate(async () => {
     const cache = await caches.open(`wordpal-${window.wordpal.build.page}`);
@@ -1099,7 +1106,8 @@ async function voiceKeptOffline(browser) {
   await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
   await waitFor(page, () => window.wordpal.voiceState === 'on', 10000)
     .catch(async () => problems.push(`offline the voice is ${await state(page, () => window.wordpal.voiceState)}`));
-  check(`the voice bank turned on ${early ? 'before' : 'after'} the worker kept the page is there offline`, problems);
+  if (fromWorker[0] !== false) problems.push(`the first voice.pack came ${fromWorker[0] ? 'from the worker' : 'never'}`);
+  check('the voice bank turned on before the worker kept the page (a first visit with ?voice=1) is there offline', problems);
   await context.close();
 }
 
