@@ -759,9 +759,7 @@ var WordPalPage = (function () {
     const generation = voiceGeneration;
     const decoded = clip(name);
     voiceWaiting++;
-    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
-      return resumeAudio().then(function () { return buffer; });
-    }).then(function (buffer) {
+    const play = function (buffer) {
       // Cut meanwhile (a newer utterance, a note, the sound switched off).
       if (generation !== voiceGeneration || !voiceOn || !shown.soundOn || !audioUsable()) return;
       const start = Math.max(audio.currentTime + SCHEDULE_MARGIN_S, audioNext, voiceEnd);
@@ -781,6 +779,12 @@ var WordPalPage = (function () {
       voiceEnd = start + buffer.duration;
       voicePlaying = true;
       entry.played = true;
+    };
+    // A card at rest is woken first; one awake is played on at once, in the
+    // same turn as the clip is ready (before the program's next note, which
+    // would cut it, is placed).
+    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
+      return audio.state === 'running' ? play(buffer) : resumeAudio().then(function () { play(buffer); });
     }).catch(function () {}).then(function () {
       voiceWaiting--;
       if (!voicePlaying) armIdle();
