@@ -19,9 +19,13 @@ var WordPalPage = (function () {
   const AHEAD_S = 0.25;
   // Without sound the notes are timed on the page's clock, with a small lead.
   const LEAD_S = 0.04;
-  // Without sound, notes follow on from the last one's end unless the
-  // program fell this far behind it.
-  const CATCH_UP_S = 0.25;
+  // Without sound each note starts at the deadline where the one before
+  // ended, not when the program got round to asking for it: timers that fire
+  // late on a slow or loaded device cost the tune nothing, as the sound card
+  // would have gone on playing. The chain starts anew after anything that is
+  // not a note (a wait for a key, a sleep, a hidden tab), or when the
+  // program fell this far behind (busy, not merely woken late).
+  const RESYNC_S = 2;
   // A note is never placed closer than this to the audio clock's now.
   const SCHEDULE_MARGIN_S = 0.02;
   // The sound card is let go after this much silence (nothing runs at the menu).
@@ -31,7 +35,14 @@ var WordPalPage = (function () {
   // The voice fades out over this long when something cuts it (no click).
   const VOICE_FADE_S = 0.008;
   const MODIFIER = { shift: 1, ctrl: 2, alt: 4, capsLock: 8, numLock: 16 };
-  const SCAN_STORE = 'wordpal-scan';
+  // The start screen's settings, kept only when it is asked to keep them
+  // (a school's shared device: the next child starts as the page comes).
+  const SETTINGS_STORE = 'wordpal-settings';
+  const OLD_SCAN_STORE = 'wordpal-scan';  // kept scanning always, once: dropped
+  const DEFAULT_SCAN_SECONDS = '3';
+  // A key or a tap this soon after the end screen came belongs to the run
+  // that ended (the choice that ended it), not to a new one.
+  const END_GUARD_MS = 400;
   const VOICE_STORE = 'wordpal-voice';
   const FAILED_STORE = 'wordpal-load-failed';  // this tab's last load failed
 
@@ -58,6 +69,11 @@ var WordPalPage = (function () {
   const progress = $('progress');
   const retryButton = $('retry');
   const scanSetting = $('scan-setting');
+  const scanChoice = $('scan-choice');
+  const switchSetting = $('switch-setting');
+  const rememberSetting = $('remember-setting');
+  const resetSettings = $('reset-settings');
+  const voiceNote = $('voice-note');
   const endPanel = $('end');
   const endTitle = $('end-title');
   const endText = $('end-text');
@@ -90,6 +106,8 @@ var WordPalPage = (function () {
     moments: [],      // the screen at each moment a key was typed (with ?clock=)
     keys: [],         // the codes the program has taken, in order
     said: [],         // {name, text, played} of each utterance
+    announced: [],    // what the program told a screen reader only
+    voiceState: 'off',
     waiting: false,
     ended: null,      // {status, text}
     runs: 0,
@@ -212,17 +230,45 @@ var WordPalPage = (function () {
     return programKeys.has(code) && (modifiers & ctrlAlt) !== ctrlAlt;
   }
 
-  let scanSeconds = 0;       // 0: two switches, no scanning
+  // The switches the run was started with (the start screen's setting):
+  // '' none, every key is itself; 'one' one switch with scanning; 'two' two
+  // switches, Space and Enter, Enter held for Menu.
+  let switchMode = '';
   let switchDown = false;    // the choosing switch is held
 
   // Which switch a key is, or null: scanning takes any plain key but Tab (the
   // way to the buttons) and Esc (the second switch); with two switches only
-  // Enter is one (Space passes as the program's own key).
+  // Enter is one (Space passes as the program's own key); with none, none.
   function switchOf(event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return null;
     if (event.code === 'Tab' || event.code === 'F11') return null;
-    if (scanSeconds > 0) return event.code === 'Escape' ? 'second' : 'choose';
-    return event.code === 'Enter' ? 'choose' : null;
+    if (switchMode === 'one') return event.code === 'Escape' ? 'second' : 'choose';
+    if (switchMode === 'two') return event.code === 'Enter' || event.code === 'NumpadEnter' ? 'choose' : null;
+    return null;
+  }
+
+  // Keys that start a run from the start or end screen: any key a switch or
+  // a child may send, but not the way between the page's controls (Tab), a
+  // modifier alone, or the browser's and the system's own shortcuts.
+  const NOT_STARTING = new Set(['Tab', 'F11', 'ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight',
+                                'AltLeft', 'AltRight', 'MetaLeft', 'MetaRight', 'CapsLock', 'NumLock',
+                                'ContextMenu', 'F5', 'F12']);
+  function startsRun(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || NOT_STARTING.has(event.code)) return false;
+    // A focused control keeps its own keys: Space and Enter press a button,
+    // a list and a box take theirs.
+    const control = event.target instanceof Element ? event.target.closest('button, select, input') : null;
+    if (control && (control.tagName !== 'BUTTON' || ['Space', 'Enter', 'NumpadEnter'].includes(event.code))) return false;
+    return true;
+  }
+  let endedAt = 0;  // performance.now() when the end screen came
+
+  // Back to the game after a page button: the program's keys go to it, Play
+  // or Play again is what Space and Enter press between runs.
+  function focusGame() {
+    if (running) canvas.focus({ preventScroll: true });
+    else if (!endPanel.hidden) againButton.focus({ preventScroll: true });
+    else if (!playButton.hidden && !playButton.disabled) playButton.focus({ preventScroll: true });
   }
 
   function switchMove(kind) {
@@ -248,14 +294,15 @@ var WordPalPage = (function () {
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    if (!startPanel.hidden) {
-      if (!onButton(event) && (event.code === 'Space' || event.code === 'Enter')) {
+    if (!running) {
+      // Between runs any key starts one (a focused button presses itself).
+      if ((!startPanel.hidden || !endPanel.hidden) && startsRun(event)) {
         event.preventDefault();
-        if (!event.repeat) start();
+        if (!event.repeat && !tooSoonAfterEnd()) start();
       }
       return;
     }
-    if (!endPanel.hidden || !running) return;
+    if (!endPanel.hidden) return;
     // A focused button takes Space and Enter as a press (the browser's own
     // rule); Tab moves the focus on.
     if (event.code === 'Tab') return;
@@ -286,27 +333,39 @@ var WordPalPage = (function () {
   // A switch let go while the page lost the focus is let go.
   window.addEventListener('blur', function () { if (switchDown) switchMove('up'); });
 
+  function tooSoonAfterEnd() {
+    return !endPanel.hidden && performance.now() - endedAt < END_GUARD_MS;
+  }
+
+  // Between runs a tap or a click anywhere but on a control starts one.
+  stage.addEventListener('click', function (event) {
+    if (running || (startPanel.hidden && endPanel.hidden)) return;
+    if (event.target instanceof Element && event.target.closest('button, select, input, label, fieldset, a')) return;
+    if (tooSoonAfterEnd()) return;
+    start();
+  });
+
   // With scanning, a tap or a click on the screen is the switch.
   const gameArea = $('game');
   gameArea.addEventListener('pointerdown', function (event) {
     wakeAudio();
-    if (scanSeconds === 0 || !running || !endPanel.hidden || onButton(event)) return;
+    if (switchMode !== 'one' || !running || !endPanel.hidden || onButton(event)) return;
     event.preventDefault();
     switchMove('down');
   });
   ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (type) {
-    gameArea.addEventListener(type, function () { if (scanSeconds > 0 && running) switchMove('up'); });
+    gameArea.addEventListener(type, function () { if (switchMode === 'one' && running) switchMove('up'); });
   });
 
   // One press, one key: a tap, a click, or Space or Enter on a focused
-  // button. A pointer's press hands the focus back to the game, so that the
-  // next key typed goes to the program again.
+  // button. The press hands the focus back to the game, however it came, so
+  // that the next key typed goes to the program again.
   keyButtons.forEach(function (button) {
-    button.addEventListener('click', function (event) {
+    button.addEventListener('click', function () {
       wakeAudio();
       if (!running || !endPanel.hidden) return;
       queueKey(button.dataset.code, button.hasAttribute('data-alt') ? MODIFIER.alt : 0);
-      if (event.detail > 0) canvas.focus({ preventScroll: true });
+      focusGame();
     });
   });
 
@@ -331,9 +390,9 @@ var WordPalPage = (function () {
   }
   if (fullscreenAvailable()) {
     fullButton.hidden = false;
-    fullButton.addEventListener('click', function (event) {
+    fullButton.addEventListener('click', function () {
       toggleFullscreen();
-      if (event.detail > 0 && running) canvas.focus({ preventScroll: true });
+      focusGame();
     });
     document.addEventListener('fullscreenchange', function () {
       fullButton.setAttribute('aria-pressed', document.fullscreenElement ? 'true' : 'false');
@@ -388,21 +447,21 @@ var WordPalPage = (function () {
         resolve();
       }, ms);
       keyWaiters.push(done);
-    }).then(whileHidden);
+    }).then(whileHidden).then(function () { pageNext = 0; });
   }
 
   function waitKey() {
     return whileHidden().then(function () {
       if (queue.length > 0) return;
       return new Promise(function (resolve) { keyWaiters.push(resolve); });
-    }).then(whileHidden);
+    }).then(whileHidden).then(function () { pageNext = 0; });
   }
 
   // ---- the speaker ----
   let audio = null;        // AudioContext, or null where there is none
   let gain = null, oscillator = null;
   let audioNext = 0;       // where the next note starts on the audio clock
-  let pageNext = 0;        // the same on the page's clock, when silent
+  let pageNext = 0;        // the same on the page's clock, when silent (0: from now)
   let audioGivenUp = false;
   let heldByHiding = false; // the sound was stopped because the tab was hidden
   let idleTimer = 0;
@@ -499,10 +558,9 @@ var WordPalPage = (function () {
         audioNext = start + length;
         stopVoice(start);  // a note of the speaker cuts the voice
       } else {
-        // A timer that fired late is caught up on, as the sound card would
-        // have gone on playing: the tune keeps its length.
+        // On the chain of deadlines (see RESYNC_S): the tune keeps its length.
         scheduledAt = performance.now() / 1000;
-        start = pageNext >= scheduledAt - CATCH_UP_S ? pageNext : scheduledAt;
+        start = pageNext > 0 && scheduledAt - pageNext < RESYNC_S ? pageNext : scheduledAt;
         pageNext = start + length;
         stopVoice(0);
       }
@@ -512,12 +570,20 @@ var WordPalPage = (function () {
       return waitUntil(start + length - (onAudio ? AHEAD_S : LEAD_S), onAudio).then(function () {
         note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
       });
-    }).then(function () {
-      // Nothing follows soon: let the sound card rest.
-      idleTimer = setTimeout(function () {
-        if (audio && audio.state === 'running' && !document.hidden && !voicePlaying) audio.suspend();
-      }, IDLE_SUSPEND_MS + AHEAD_S * 1000);
-    });
+    }).then(armIdle);
+  }
+
+  // Nothing follows soon: let the sound card rest (the browser's audio
+  // thread then costs nothing at the menu). Asked again whenever a note or a
+  // clip ends; whatever sounds or is about to keeps it awake, and the next
+  // note or utterance wakes it again.
+  function armIdle() {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(function () {
+      if (!audio || audio.state !== 'running' || document.hidden) return;
+      if (voicePlaying || voiceWaiting > 0 || audioNext > audio.currentTime) return;
+      audio.suspend();
+    }, IDLE_SUSPEND_MS + AHEAD_S * 1000);
   }
 
   // ---- the voice ----
@@ -534,7 +600,13 @@ var WordPalPage = (function () {
   let voiceGeneration = 0;   // moved on by whatever cuts the voice
   let voiceChain = Promise.resolve();  // clips that follow one another, in order
   let voiceEnd = 0;          // when the last clip scheduled ends (audio clock)
+  let voiceWaiting = 0;      // utterances asked for and not yet playing or dropped
+  // 'off', 'loading' (the bank on its way), 'on', or 'failed' (it could not
+  // be had: nothing is asked for again until Voice is pressed again).
+  let voiceState = 'off';
+  let voiceFromNetwork = false;  // the bank came past the service worker
   let liveText = '';         // what the live region is to say
+  let keyedSinceLive = true; // a key reached the program since the live region last changed
 
   function parseVoiceBank(buffer) {
     const bytes = new Uint8Array(buffer);
@@ -580,19 +652,57 @@ var WordPalPage = (function () {
     return file.buffer;
   }
 
+  // The bank's bytes, its progress shown on the Voice button as they come.
+  function readWithProgress(response) {
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || total === 0) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const parts = [];
+    let loaded = 0;
+    const next = function () {
+      return reader.read().then(function (part) {
+        if (part.done) return;
+        parts.push(part.value);
+        loaded += part.value.length;
+        showVoiceProgress(Math.min(1, loaded / total));
+        return next();
+      });
+    };
+    return next().then(function () {
+      const all = new Uint8Array(loaded);
+      let at = 0;
+      for (const p of parts) { all.set(p, at); at += p.length; }
+      return all.buffer;
+    });
+  }
+
   function loadVoiceBank() {
     if (!voiceBank) {
+      voiceFromNetwork = !('serviceWorker' in navigator && navigator.serviceWorker.controller);
       voiceBank = fetch(ofBuild('voice.pack'))
-        .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return r.arrayBuffer(); })
+        .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return readWithProgress(r); })
         .then(function (b) { const bank = parseVoiceBank(b); shown.voiceLoaded = true; return bank; })
         .catch(function (e) { voiceBank = null; throw e; });
     }
     return voiceBank;
   }
 
+  // A bank fetched before the service worker kept the page is asked for
+  // once more through it when it takes over, so that it stays for offline
+  // play however early the voice was turned on.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!voiceBank || !voiceFromNetwork) return;
+      voiceBank.then(function () {
+        voiceFromNetwork = false;
+        return fetch(ofBuild('voice.pack')).then(function (r) { return r.arrayBuffer(); });
+      }).catch(function () {});
+    });
+  }
+
   function clip(name) {
     if (!voiceClips.has(name)) {
-      voiceClips.set(name, loadVoiceBank().then(function (bank) {
+      voiceClips.set(name, voiceBank.then(function (bank) {
         const where = bank.clips.get(name);
         if (!where) throw new Error(`no clip ${name}`);
         return audio.decodeAudioData(clipFile(bank.data, where));
@@ -618,22 +728,38 @@ var WordPalPage = (function () {
     voicePlaying = false;
   }
 
-  // `follows`: asked for with no key taken since the last one (activity 4's
-  // sentence, then its question): it waits its turn instead of replacing.
-  function say(name, text, follows) {
-    const entry = { name: name, text: text, follows: follows, played: false };
-    shown.said.push(entry);
-    // The live region speaks a change only: emptied first, so that the same
-    // words again are read again; what follows is added to what is there.
+  // The live region speaks a change only: emptied first, so that the same
+  // words again are read again; what follows is added to what is there.
+  function tellScreenReader(text, follows) {
     liveText = follows && liveText ? `${liveText} ${text}` : text;
+    keyedSinceLive = false;
     const now = liveText;
     said.textContent = '';
     setTimeout(function () { if (liveText === now) said.textContent = now; }, 30);
-    if (!voiceOn || !audio || !shown.soundOn) return;
+  }
+
+  // What the program tells a screen reader only (an option shown as a
+  // picture, right, wrong): added to what it said since the last key.
+  function announce(text) {
+    shown.announced.push(text);
+    tellScreenReader(text, !keyedSinceLive);
+  }
+
+  // `follows`: asked for with no key taken since the last one (activity 4's
+  // sentence, then its question): it waits its turn instead of replacing.
+  // A sound card let go while idle is woken for it, as for a note; what is
+  // asked for meanwhile is said once it is awake.
+  function say(name, text, follows) {
+    const entry = { name: name, text: text, follows: follows, played: false };
+    shown.said.push(entry);
+    tellScreenReader(text, follows);
+    if (!voiceOn || !voiceBank || !audio || !shown.soundOn) return;
     if (!follows) stopVoice(audio.currentTime);
+    clearTimeout(idleTimer);
     const generation = voiceGeneration;
     const decoded = clip(name);
-    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
+    voiceWaiting++;
+    const play = function (buffer) {
       // Cut meanwhile (a newer utterance, a note, the sound switched off).
       if (generation !== voiceGeneration || !voiceOn || !shown.soundOn || !audioUsable()) return;
       const start = Math.max(audio.currentTime + SCHEDULE_MARGIN_S, audioNext, voiceEnd);
@@ -647,24 +773,66 @@ var WordPalPage = (function () {
       source.onended = function () {
         voiceSources = voiceSources.filter(function (p) { return p !== playing; });
         voicePlaying = voiceSources.length > 0;
+        if (!voicePlaying) armIdle();
       };
       source.start(start);
       voiceEnd = start + buffer.duration;
       voicePlaying = true;
       entry.played = true;
-    }).catch(function () {});
+    };
+    // A card at rest is woken first; one awake is played on at once, in the
+    // same turn as the clip is ready (before the program's next note, which
+    // would cut it, is placed).
+    voiceChain = voiceChain.then(function () { return decoded; }).then(function (buffer) {
+      return audio.state === 'running' ? play(buffer) : resumeAudio().then(function () { play(buffer); });
+    }).catch(function () {}).then(function () {
+      voiceWaiting--;
+      if (!voicePlaying) armIdle();
+    });
+  }
+
+  // The Voice button shows the voice as it is: off (crossed out), loading
+  // (filling up, the note saying how far), on, or failed (crossed out, the
+  // note saying so until Voice is pressed again).
+  function showVoice(state) {
+    voiceState = state;
+    voiceButton.dataset.state = state;
+    voiceButton.setAttribute('aria-pressed', state === 'on' || state === 'loading' ? 'true' : 'false');
+    shown.voiceState = state;
+    if (state === 'loading') showVoiceProgress(0);
+    else if (state === 'failed') voiceNote.textContent = 'The voice could not load. Press Voice to try again.';
+    else voiceNote.textContent = '';
+  }
+  function showVoiceProgress(fraction) {
+    if (voiceState !== 'loading') return;
+    const percent = Math.round(fraction * 100);
+    voiceButton.style.setProperty('--loaded', `${percent}%`);
+    voiceNote.textContent = fraction > 0 ? `Loading the voice: ${percent} %` : 'Loading the voice…';
   }
 
   function setVoice(on) {
     voiceOn = on;
-    voiceButton.setAttribute('aria-pressed', on ? 'true' : 'false');
     try { localStorage.setItem(VOICE_STORE, on ? '1' : '0'); } catch (e) { /* private mode */ }
-    if (on) loadVoiceBank().catch(function () {});
-    else if (audio) stopVoice(audio.currentTime);
+    if (!on) {
+      showVoice('off');
+      if (audio) stopVoice(audio.currentTime);
+      return;
+    }
+    const had = voiceBank !== null && shown.voiceLoaded;
+    const loading = loadVoiceBank();
+    showVoice(had ? 'on' : 'loading');
+    loading.then(function () {
+      if (voiceOn && voiceBank === loading) showVoice('on');
+    }, function () {
+      // Asked for again only at the next press: until then the voice is off.
+      if (voiceBank !== null || !voiceOn) return;
+      voiceOn = false;
+      showVoice('failed');
+    });
   }
-  voiceButton.addEventListener('click', function (event) {
+  voiceButton.addEventListener('click', function () {
     setVoice(!voiceOn);
-    if (event.detail > 0 && running) canvas.focus({ preventScroll: true });
+    focusGame();
   });
 
   // ---- the command line, from the URL and the start screen's setting ----
@@ -672,7 +840,7 @@ var WordPalPage = (function () {
     const args = [];
     if (machineParam !== null) args.push('--machine', machineParam);
     if (clockParam !== null) args.push('--clock', clockParam);
-    if (scanSetting.value !== '') args.push('--scan', scanSetting.value);
+    if (switchSetting.value === 'one') args.push('--scan', scanSetting.value);
     const encoder = new TextEncoder();
     const parts = [];
     let size = 0;
@@ -702,30 +870,80 @@ var WordPalPage = (function () {
     return good;
   }
 
+  // ---- the start screen's settings: the switches, and whether this device
+  // keeps them ----
+  // Not kept unless asked: on a school's shared Chromebook the next child
+  // must not meet scanning (or a held Enter turned into Menu) that was set
+  // up for another; a family's own tablet ticks "Keep on this device" once.
+  // The address (?switches=one|two, ?scan=SECONDS) wins over what is kept.
   for (let s = 1; s <= 20; s++) {
     const option = document.createElement('option');
     option.value = String(s);
     option.textContent = s === 1 ? 'every second' : `every ${s} seconds`;
     scanSetting.appendChild(option);
   }
-  {
-    let stored = null;
-    try { stored = localStorage.getItem(SCAN_STORE); } catch (e) { /* private mode */ }
-    const asked = params.has('scan') ? params.get('scan') : stored;
-    if (asked !== null && asked !== '') {
-      if (!Array.from(scanSetting.options).some(function (o) { return o.value === asked; })) {
-        // A bad ?scan= stays as it is, for the parser to refuse.
-        const option = document.createElement('option');
-        option.value = asked;
-        option.textContent = 'as the address asks';
-        scanSetting.appendChild(option);
-      }
-      scanSetting.value = asked;
+  function chooseScan(seconds) {
+    if (!Array.from(scanSetting.options).some(function (o) { return o.value === seconds; })) {
+      // A bad ?scan= stays as it is, for the parser to refuse.
+      const option = document.createElement('option');
+      option.value = seconds;
+      option.textContent = 'as the address asks';
+      scanSetting.appendChild(option);
     }
+    scanSetting.value = seconds;
   }
-  scanSetting.addEventListener('change', function () {
-    try { localStorage.setItem(SCAN_STORE, scanSetting.value); } catch (e) { /* private mode */ }
+  function showSettings() {
+    scanChoice.hidden = switchSetting.value !== 'one';
+    const plain = switchSetting.value === '' && scanSetting.value === DEFAULT_SCAN_SECONDS && !rememberSetting.checked;
+    resetSettings.disabled = plain;
+    shown.settings = { switches: switchSetting.value, scan: scanSetting.value, remember: rememberSetting.checked };
+  }
+  function keepSettings() {
+    try {
+      localStorage.removeItem(OLD_SCAN_STORE);
+      if (rememberSetting.checked) {
+        localStorage.setItem(SETTINGS_STORE, JSON.stringify({ switches: switchSetting.value, scan: scanSetting.value }));
+      } else {
+        localStorage.removeItem(SETTINGS_STORE);
+      }
+    } catch (e) { /* private mode */ }
+  }
+  function settingsChanged() {
+    keepSettings();
+    showSettings();
     if (ready) checkCommandLine();
+  }
+  {
+    let kept = null;
+    try { kept = JSON.parse(localStorage.getItem(SETTINGS_STORE)); } catch (e) { /* private mode, or not ours */ }
+    try { localStorage.removeItem(OLD_SCAN_STORE); } catch (e) { /* private mode */ }
+    scanSetting.value = DEFAULT_SCAN_SECONDS;
+    if (kept && typeof kept === 'object') {
+      rememberSetting.checked = true;
+      if (['', 'one', 'two'].includes(kept.switches)) switchSetting.value = kept.switches;
+      if (typeof kept.scan === 'string' && /^\d{1,2}$/.test(kept.scan)) chooseScan(kept.scan);
+    }
+    const switches = params.get('switches');
+    if (switches !== null && ['none', 'one', 'two'].includes(switches)) {
+      switchSetting.value = switches === 'none' ? '' : switches;
+    }
+    if (params.has('scan') && params.get('scan') !== '') {
+      switchSetting.value = 'one';
+      chooseScan(params.get('scan'));
+    }
+    showSettings();
+  }
+  [switchSetting, scanSetting, rememberSetting].forEach(function (control) {
+    control.addEventListener('change', settingsChanged);
+  });
+  // One press puts everything back as a first visit has it, and forgets
+  // what this device kept.
+  resetSettings.addEventListener('click', function () {
+    switchSetting.value = '';
+    scanSetting.value = DEFAULT_SCAN_SECONDS;
+    rememberSetting.checked = false;
+    settingsChanged();
+    focusGame();
   });
 
   {
@@ -745,8 +963,9 @@ var WordPalPage = (function () {
     endPanel.hidden = true;
     queue.length = 0;
     switchDown = false;
-    scanSeconds = scanSetting.value === '' ? 0 : Number(scanSetting.value);
+    switchMode = switchSetting.value;
     running = true;
+    canvas.tabIndex = 0;
     shown.ended = null;
     shown.runs++;
     shown.playAt = performance.now();
@@ -766,6 +985,9 @@ var WordPalPage = (function () {
     flushFrames();
     stopVoice(audio ? audio.currentTime : 0);
     setKeysUsable(false);
+    // Nothing to do on the canvas between runs: out of the Tab order.
+    canvas.tabIndex = -1;
+    endedAt = performance.now();
     const words = text.split('\n').map(function (l) { return l.trim(); }).filter(Boolean).join('\n');
     endTitle.textContent = status === 0 ? 'Bye for now!' : 'WordPal stopped';
     endText.textContent = words;
@@ -896,7 +1118,7 @@ var WordPalPage = (function () {
   return {
     present: present,
     nextKey: function () { return queue.shift() || null; },
-    keyGiven: function (code) { shown.keys.push(code); },
+    keyGiven: function (code) { shown.keys.push(code); keyedSinceLive = true; },
     wallClockUs: pageClockUs,
     sleep: sleep,
     waitKey: waitKey,
@@ -906,6 +1128,7 @@ var WordPalPage = (function () {
     ended: ended,
     refused: function (message) { refusedText = message; },
     say: say,
+    announce: announce,
     soundSwitched: soundSwitched,
   };
 })();

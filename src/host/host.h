@@ -109,6 +109,13 @@ class Host {
   // A newer utterance replaces the one playing; the next note cuts it.
   virtual void say(std::string_view /*name*/, std::string_view /*text*/) {}
 
+  // What a screen reader would tell a child who cannot see the screen at
+  // this moment, beyond what the program says aloud: an option shown as a
+  // picture ("Picture: cake"), a right or a wrong answer. Never spoken, never
+  // waits, never moves the program's time; only the page passes it on (its
+  // live region).
+  virtual void announce(std::string_view /*text*/) {}
+
   // The program's own sound switch (Alt-S) now stands at `on`. Only a
   // notice, for a host that shows it; never waits.
   virtual void sound_switched(bool /*on*/) {}

@@ -47,6 +47,7 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   result.unused_step_line = host.next_step_line();
   result.voice = options.voice != nullptr;
   result.speech = host.finish_speech();
+  result.announced = host.announced();
   return result;
 }
 

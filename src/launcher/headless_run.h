@@ -67,6 +67,9 @@ struct HeadlessResult {
   int unused_step_line = 0;         // line of the first step never reached; 0 if all were
   bool voice = false;               // a voice was on: speech.txt is written
   std::vector<std::string> speech;  // its lines (format in speech_log.h)
+  // What the program told a screen reader (Host::announce), for tests; no
+  // output file has it.
+  std::vector<std::string> announced;
 };
 
 // Parses the script (ScriptError naming the line when it is bad), then runs

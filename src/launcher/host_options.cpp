@@ -167,6 +167,9 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
         throw OptionError("--scan: " + quoted(text) + " is not a number of seconds from 1 to 20");
       }
       options.scan_seconds = *seconds;
+    } else if (name == "--two-switches") {
+      flag();
+      options.two_switches = true;
     } else if (name == "--sound") {
       const std::string_view output = value();
       if (output.empty()) throw OptionError("--sound needs the name of a sound output");
@@ -203,6 +206,12 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
     throw OptionError("--sound works only with the window, not --headless");
   if (options.headless && options.scan_seconds) {
     throw OptionError("--scan works only with the window, not --headless");
+  }
+  if (options.headless && options.two_switches) {
+    throw OptionError("--two-switches works only with the window, not --headless");
+  }
+  if (options.scan_seconds && options.two_switches) {
+    throw OptionError("--scan and --two-switches are two ways of using switches: choose one");
   }
   return options;
 }
@@ -246,6 +255,9 @@ With no options WordPal opens its window. Options:
                         20) the host moves on by itself (Space, Next); any
                         key chooses (Enter); a key held for a second, or Esc,
                         is Menu (Esc)
+  --two-switches        two switches in the window: Space moves on, Enter
+                        chooses when let go, held for a second it is Menu
+                        (without it or --scan Enter chooses when pressed)
   --help                this text
   --version             the version of WordPal
 

@@ -41,6 +41,9 @@ struct HostOptions {
   // --sound: the desktop's sound output by name (checked against its table
   // when the window opens); WORDPAL_SOUND when not given.
   std::optional<std::string> sound;
+  // --two-switches: Space and Enter as two switches in the window, Enter held
+  // a second for Menu (with neither it nor --scan every key is itself).
+  bool two_switches = false;
 };
 
 // Where the command line comes from: the wordpal binary's, or the one the web

@@ -183,7 +183,7 @@ int run_desktop(const HostOptions& options) {
   std::optional<int64_t> scan_step_us;
   if (options.scan_seconds) scan_step_us = int64_t{*options.scan_seconds} * 1'000'000;
   const std::unique_ptr<Host> host =
-      make_sdl_host(signals, sound, error, failure, voice, scan_step_us);
+      make_sdl_host(signals, sound, error, failure, voice, scan_step_us, options.two_switches);
   // Ended before the window opened, or as it did: no run, a clean end.
   if (signals.signalled()) return 0;
   if (!host && failure == SdlHostFailure::NoSound) {

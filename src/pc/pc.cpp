@@ -134,6 +134,7 @@ void Pc::sound_tone(uint16_t frequency, uint16_t units) {
 }
 
 void Pc::say(std::string_view name, std::string_view text) { host_.say(name, text); }
+void Pc::announce(std::string_view text) { host_.announce(text); }
 
 void Pc::sound_switched(bool on) { host_.sound_switched(on); }
 

@@ -100,6 +100,8 @@ class Pc {
   // --- Beyond the PC: notices for a host that can use them ---
   // A text the program would have said aloud at this moment (see Host::say).
   void say(std::string_view name, std::string_view text);
+  // What a screen reader would tell at this moment (see Host::announce).
+  void announce(std::string_view text);
   // The program's sound switch now stands at `on`.
   void sound_switched(bool on);
 

@@ -28,10 +28,13 @@ class DesktopSession : public testing::Test {
     if (!server_->ok()) GTEST_SKIP() << "Xvfb did not start";
   }
 
-  std::unique_ptr<Child> start(const std::map<std::string, std::string>& env = {}) {
+  std::unique_ptr<Child> start(const std::map<std::string, std::string>& env = {},
+                               const std::vector<std::string>& options = {}) {
     std::map<std::string, std::string> all{{"SDL_AUDIODRIVER", "dummy"}};
     for (const auto& [k, v] : env) all[k] = v;
-    return std::make_unique<Child>(std::vector<std::string>{WORDPAL_EXE}, server_->name(), all);
+    std::vector<std::string> command{WORDPAL_EXE};
+    command.insert(command.end(), options.begin(), options.end());
+    return std::make_unique<Child>(command, server_->name(), all);
   }
 
   // Returns a few notes into the jingle: half a second after the window
@@ -149,8 +152,8 @@ TEST_F(DesktopSession, ScanningASwitchLetGoUnderAltIsLetGo) {
   EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
 }
 
-// Two switches, no scanning: Space passes as it is, Enter chooses when let
-// go and held for a second is Esc.
+// Two switches (--two-switches), no scanning: Space passes as it is, Enter
+// chooses when let go and held for a second is Esc.
 // A failure means a switch reached the program as another key, or Enter held a second did not give
 // Esc.
 TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
@@ -159,7 +162,7 @@ TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
       {"menu", "menu2", "question", "back"});
   for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
 
-  auto wordpal = start();
+  auto wordpal = start({}, {"--two-switches"});
   const auto window = find_window(server_->display(), 10s);
   ASSERT_TRUE(window) << "no window";
   ASSERT_EQ(wait_for_screen(server_->display(), *window, screens["menu"], 30s), 0) << "menu";

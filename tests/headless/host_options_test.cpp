@@ -106,6 +106,8 @@ TEST(HostOptions, ScanningIsTheWindowsNotTheHeadlessRuns) {
   EXPECT_FALSE(parse({}).scan_seconds);
   EXPECT_EQ(parse({"--scan", "1"}).scan_seconds, 1);
   EXPECT_EQ(parse({"--scan=20"}).scan_seconds, 20);
+  EXPECT_FALSE(parse({}).two_switches);
+  EXPECT_TRUE(parse({"--two-switches"}).two_switches);
   const struct {
     std::vector<std::string_view> args;
     const char* says;
@@ -115,6 +117,9 @@ TEST(HostOptions, ScanningIsTheWindowsNotTheHeadlessRuns) {
       {{"--scan", "+3"}, "--scan: '+3'"},
       {{"--scan"}, "--scan needs a value"},
       {{"--headless", "--out", "o", "--scan", "3"}, "--scan works only with the window"},
+      {{"--headless", "--out", "o", "--two-switches"}, "--two-switches works only with the window"},
+      {{"--scan", "3", "--two-switches"}, "--scan and --two-switches are two ways"},
+      {{"--two-switches=yes"}, "--two-switches takes no value"},
   };
   for (const auto& c : cases) {
     const std::string what = error_of(c.args);

@@ -14,6 +14,7 @@
 
 #include "crc32.h"
 #include "session.h"
+#include "utterance_texts.h"
 #include "vocab/vocabulary.h"
 
 namespace wordpal::test {
@@ -188,6 +189,36 @@ TEST_P(Quiz, EscAtTheOptionPromptReturnsAtOnce) {
   const HeadlessResult r = run_session(prefix() + "esc shot menu");
   EXPECT_EQ(r.tones.size(), before);
   EXPECT_EQ(shot(r, "menu").background, 1);
+}
+
+// A screen reader is told each picture option as it is shown (activities 3
+// and 4; activity 2's options are written words, which are said), and
+// whether each answer was right: through all four options and round to the
+// first, a wrong answer, then the right one.
+TEST_P(Quiz, AnnouncesPictureOptionsAndEachAnswer) {
+  const int right = target_option(prefix());
+  const int wrong = (right + 1) % 4;
+  const int on_to_right = (right - wrong + 4) % 4;
+  const HeadlessResult r =
+      run_session(prefix() + "shot o0 space shot o1 space shot o2 space shot o3 space " +
+                  repeat("space ", wrong) + "enter " + repeat("space ", on_to_right) + "enter");
+  std::vector<std::string> options;
+  for (const char* name : {"o0", "o1", "o2", "o3"}) {
+    const auto [word, frame] =
+        picture_at(shot(r, name), picture_place(activity()).x, picture_place(activity()).y);
+    ASSERT_GE(word, 0) << "no picture option at " << name;
+    options.push_back("Picture: " + word_utterance(static_cast<int16_t>(word)).text);
+  }
+  std::vector<std::string> want;
+  const bool pictures = activity() != 2;
+  auto shown = [&](int option) {
+    if (pictures) want.push_back(options[option % 4]);
+  };
+  for (int option = 0; option <= 4 + wrong; ++option) shown(option);
+  want.emplace_back("Not that one.");
+  for (int option = wrong + 1; option <= wrong + on_to_right; ++option) shown(option);
+  want.emplace_back("Right!");
+  EXPECT_EQ(r.announced, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Quiz, ::testing::Values(2, 3, 4),

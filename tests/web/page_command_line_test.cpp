@@ -59,6 +59,7 @@ TEST(PageCommandLine, ThePageParametersAsTheParserReadsThem) {
        "--scan: '3\\x00' is not a number of seconds from 1 to 20"},
       {{"--data", "/"}, "--data is not an option of the page"},
       {{"--headless"}, "--headless is not an option of the page"},
+      {{"--two-switches"}, "--two-switches is not an option of the page"},
   };
   for (const Row& row : rows) {
     const PageOptions parsed = parse_page_command_line(encode(row.args));

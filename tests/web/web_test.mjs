@@ -504,7 +504,7 @@ async function sameAsHeadless(page, problems) {
 // Menu. Through the menu to a question of activity 2, another word, and back.
 async function twoSwitches(browser, url) {
   const problems = [];
-  const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}`);
+  const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}&switches=two`);
   await page.getByRole('button', { name: 'Play' }).click();
   for (const key of ['Space', 'Space', 'Enter', 'Space']) await page.keyboard.press(key);
   await waitFor(page, () => window.wordpal.waiting && window.wordpal.keys.length === 4);
@@ -788,6 +788,339 @@ async function voiceAndLiveRegion(browser) {
   await context.close();
 }
 
+
+// ---------- a child alone: starting, switches, settings, focus ----------
+// Between runs any key but Tab, a tap beside Play, and the end screen's the
+// same: each starts a run (the refusal of ?machine=0xFD ends one at once).
+async function anyKeyOrTapStarts(browser, url) {
+  const problems = [];
+  const { context, page, errors } = await openPage(browser, `${url}?machine=0xFD`,
+    { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  const runs = () => state(page, () => window.wordpal.runs);
+  // Beside Play: a corner of the game, away from every control.
+  const beside = async (p) => {
+    const game = await p.locator('#game').boundingBox();
+    return [game.x + 12, game.y + 12];
+  };
+  const endShown = async (n) => {
+    await waitFor(page, (k) => window.wordpal.runs === k && window.wordpal.ended !== null, 10000, n)
+      .catch(() => problems.push(`run ${n} did not come`));
+    await page.waitForTimeout(500);  // past the guard that keeps the ending key to its own run
+  };
+  await page.keyboard.press('Tab');
+  await page.waitForTimeout(200);
+  if ((await runs()) !== 0) problems.push('Tab started a run');
+  // Play focused again, as a child finds it.
+  await page.locator('#play').focus();
+  const steps = [
+    ['a key (X) at the start', () => page.keyboard.press('KeyX')],
+    ['a tap beside "Play again"', async () => page.touchscreen.tap(...(await beside(page)))],
+    ['a key (F2) at the end', () => page.keyboard.press('F2')],
+  ];
+  for (let i = 0; i < steps.length; i++) {
+    await steps[i][1]();
+    await endShown(i + 1);
+  }
+  const focused = await state(page, () => document.activeElement.id);
+  if (focused !== 'again') problems.push(`the end focuses ${JSON.stringify(focused)}, not "Play again"`);
+  if ((await state(page, () => document.getElementById('screen').tabIndex)) !== -1) {
+    problems.push('the canvas is in the Tab order at the end');
+  }
+  await context.close();
+  // A tap beside Play on a fresh start screen.
+  const fresh = await openPage(browser, url, { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  if ((await state(fresh.page, () => document.getElementById('screen').tabIndex)) !== -1) {
+    problems.push('the canvas is in the Tab order at the start');
+  }
+  await fresh.page.touchscreen.tap(...(await beside(fresh.page)));
+  await waitFor(fresh.page, () => window.wordpal.runs === 1, 5000).catch(() => problems.push('a tap beside Play did nothing'));
+  if ((await state(fresh.page, () => document.getElementById('screen').tabIndex)) !== 0) {
+    problems.push('the canvas is not in the Tab order during a run');
+  }
+  problems.push(...errors, ...fresh.errors);
+  check('between runs any key but Tab, or a tap beside Play, starts a run; the same at the end; ' +
+        'the canvas is out of the Tab order there', problems);
+  await fresh.context.close();
+}
+
+// With no switch mode a held Enter at a question is Enter, when pressed (no
+// Menu after a second).
+async function heldEnterIsEnter(browser, url) {
+  const problems = [];
+  const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}`);
+  await page.getByRole('button', { name: 'Play' }).click();
+  for (const key of ['Space', 'Space', 'Enter']) await page.keyboard.press(key);
+  await waitFor(page, () => window.wordpal.waiting && window.wordpal.keys.length === 3);
+  await page.keyboard.down('Enter');
+  await waitFor(page, () => window.wordpal.keys.length === 4, 5000).catch(() => {});
+  const early = await state(page, () => window.wordpal.keys.slice());
+  await page.waitForTimeout(1300);
+  await page.keyboard.up('Enter');
+  await page.waitForTimeout(300);
+  const keys = await state(page, () => window.wordpal.keys.slice());
+  if (early.at(-1) !== 'Enter') problems.push(`Enter held: the program had ${early.join(',')} before it was let go`);
+  if (keys.join() !== 'Space,Space,Enter,Enter') problems.push(`keys taken: ${keys.join(',')}`);
+  problems.push(...errors);
+  check('with no switch mode a held Enter at a question is Enter when pressed, never Menu', problems);
+  await context.close();
+}
+
+// The settings: shown on the start screen, not kept unless asked, kept when
+// asked, and one press of Reset puts everything back and forgets them.
+async function settingsKeptAndReset(browser, url) {
+  const problems = [];
+  const { context, page, errors } = await openPage(browser, url);
+  const settings = () => state(page, () => window.wordpal.settings);
+  const reload = async () => { await page.reload(); await page.waitForSelector('#play:not([disabled])'); };
+  const first = await settings();
+  if (JSON.stringify(first) !== JSON.stringify({ switches: '', scan: '3', remember: false })) {
+    problems.push(`a first visit: ${JSON.stringify(first)}`);
+  }
+  if (await page.locator('#scan-setting').isVisible()) problems.push('the scanning speed shows with no switch');
+  await page.getByLabel('Switches').selectOption('one');
+  if (!(await page.locator('#scan-setting').isVisible())) problems.push('no scanning speed with one switch');
+  await page.locator('#scan-setting').selectOption('5');
+  await reload();
+  if ((await settings()).switches !== '') problems.push('the switches were kept without being asked to');
+  await page.getByLabel('Switches').selectOption('two');
+  await page.getByLabel('Keep on this device').check();
+  await reload();
+  const kept = await settings();
+  if (kept.switches !== 'two' || !kept.remember) problems.push(`asked to keep them: ${JSON.stringify(kept)}`);
+  await page.getByRole('button', { name: 'Reset' }).focus();
+  await page.keyboard.press('Enter');
+  const reset = await settings();
+  if (JSON.stringify(reset) !== JSON.stringify(first)) problems.push(`after Reset: ${JSON.stringify(reset)}`);
+  const focused = await state(page, () => document.activeElement.id);
+  if (focused !== 'play') problems.push(`after Reset by the keyboard the focus is on ${JSON.stringify(focused)}`);
+  await reload();
+  if (JSON.stringify(await settings()) !== JSON.stringify(first)) problems.push('Reset did not forget what was kept');
+  problems.push(...errors);
+  check('the settings start plain, are kept only when asked, and one press of Reset puts them back and forgets them', problems);
+  await context.close();
+}
+
+// A page button pressed by the keyboard hands the focus back to the game.
+async function focusBackToGame(browser, url) {
+  const problems = [];
+  const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}`);
+  await page.locator('.key.voice').focus();
+  await page.keyboard.press('Enter');
+  if ((await state(page, () => document.activeElement.id)) !== 'play') problems.push('Voice by Enter kept the focus at the start');
+  await page.locator('.key.voice').focus();
+  await page.keyboard.press('Space');  // Voice off again
+  await page.keyboard.press('Enter');  // Play
+  await page.keyboard.press('Space');
+  await waitFor(page, () => window.wordpal.waiting && window.wordpal.keys.length === 1);
+  for (const name of ['Next', 'Sound', 'Sound']) {
+    await page.getByRole('button', { name, exact: true }).focus();
+    await page.keyboard.press('Enter');
+    const focused = await state(page, () => document.activeElement.id);
+    if (focused !== 'screen') problems.push(`after ${name} by Enter the focus is on ${JSON.stringify(focused)}`);
+  }
+  // Space now reaches the program, not the button again.
+  const before = await state(page, () => window.wordpal.keys.length);
+  await page.keyboard.press('Space');
+  await waitFor(page, (n) => window.wordpal.keys.length === n + 1, 5000, before)
+    .catch(() => problems.push('Space after a button did not reach the program'));
+  const last = await state(page, () => window.wordpal.keys.at(-1));
+  if (last !== 'Space') problems.push(`the last key taken: ${last}`);
+  problems.push(...errors);
+  check('a page button pressed by the keyboard hands the focus back to the game (Play between runs)', problems);
+  await context.close();
+}
+
+// The live region says each picture option of activities 3 and 4 as it is
+// shown, and right or wrong after each answer, voice off.
+async function announcedOptions(browser, url) {
+  const problems = [];
+  const { context, page, errors } = await openPage(browser, `${url}?clock=${CLOCK}`);
+  const region = () => state(page, () => document.getElementById('said').textContent);
+  const announced = () => state(page, () => window.wordpal.announced.slice());
+  await page.getByRole('button', { name: 'Play' }).click();
+  // The title, then down to activity 3; after it the arrow stands on 4.
+  for (const [activity, steps] of [[3, ['Space', 'Space', 'Space', 'Enter']], [4, ['Enter']]]) {
+    const before = (await announced()).length;
+    for (const key of steps) await page.keyboard.press(key);
+    await waitFor(page, (n) => window.wordpal.waiting && window.wordpal.announced.length > n, 15000, before)
+      .catch(() => {});
+    const prompt = (await announced()).at(-1) || '';
+    if (!/^Picture: \w/.test(prompt)) problems.push(`activity ${activity}: the first option announced as ${JSON.stringify(prompt)}`);
+    await waitFor(page, (t) => document.getElementById('said').textContent.endsWith(t), 3000, prompt)
+      .catch(async () => problems.push(`activity ${activity}: the live region says ${JSON.stringify(await region())}`));
+    await page.keyboard.press('Space');
+    await waitFor(page, (n) => window.wordpal.announced.length > n + 1, 5000, before)
+      .catch(() => problems.push(`activity ${activity}: the next option was not announced`));
+    const next = (await announced()).at(-1);
+    if (!/^Picture: \w/.test(next) || next === prompt) problems.push(`activity ${activity}: the next option as ${JSON.stringify(next)}`);
+    await waitFor(page, (t) => document.getElementById('said').textContent === t, 3000, next)
+      .catch(async () => problems.push(`activity ${activity}: after Space the live region says ${JSON.stringify(await region())}`));
+    await page.keyboard.press('Enter');
+    await waitFor(page, (n) => window.wordpal.announced.length > n + 2, 5000, before)
+      .catch(() => problems.push(`activity ${activity}: the answer was not announced`));
+    const result = (await announced()).at(-1);
+    if (result !== 'Right!' && result !== 'Not that one.') problems.push(`activity ${activity}: the answer as ${JSON.stringify(result)}`);
+    await waitFor(page, (t) => document.getElementById('said').textContent.startsWith(t), 3000, result)
+      .catch(async () => problems.push(`activity ${activity}: after Enter the live region says ${JSON.stringify(await region())}`));
+    await waitFor(page, () => window.wordpal.waiting, 15000);
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => window.wordpal.waiting, 15000);
+  }
+  problems.push(...errors);
+  check('the live region announces the picture options of activities 3 and 4 and right or wrong after each answer', problems);
+  await context.close();
+}
+
+
+// ---------- the voice on the page: never dropped, its button true ----------
+async function rendererCpuPercent(browser, seconds) {
+  const cdp = await browser.newBrowserCDPSession();
+  const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  const before = await cpu();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const used = (await cpu()) - before;
+  await cdp.detach();
+  return used / seconds * 100;
+}
+
+// With ?scan=1&voice=1 the title times out by itself while the sound card
+// rests; the first menu entry and every scanned one after it are played.
+// Then, voice on at the menu, the sound card is let go when nothing sounds.
+async function voiceNeverDropped(browser, url) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the voice is never dropped (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const { context, page, errors } = await openPage(browser, `${url}?scan=1&voice=1`);
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  await page.getByRole('button', { name: 'Play' }).click();
+  await waitFor(page, () => window.wordpal.said.length >= 6, 90000)
+    .catch(() => problems.push('fewer than six menu entries were said'));
+  const said = await state(page, () => window.wordpal.said.map((u) => `${u.name}:${u.played}`));
+  const dropped = said.filter((u) => u.endsWith(':false'));
+  if (dropped.length > 0) problems.push(`not played: ${dropped.join(' ')} of ${said.join(' ')}`);
+  if (!said[0] || !said[0].startsWith('menu-1')) problems.push(`the first said: ${said[0]}`);
+  await context.close();
+  check(`with ?scan=1&voice=1 the first menu entry after the title timed out and every scanned one are played (${said.length})`,
+        problems.splice(0));
+
+  // Voice on, at the menu, nothing pressed: the card rests once the entry is said.
+  const idle = await openPage(browser, `${url}?voice=1`);
+  await waitFor(idle.page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  await idle.page.getByRole('button', { name: 'Play' }).click();
+  await idle.page.keyboard.press('Space');
+  await waitFor(idle.page, () => window.wordpal.waiting && window.wordpal.said.length >= 1, 30000);
+  await waitFor(idle.page, () => window.wordpal.said[0].played, 5000).catch(() => problems.push('the menu entry was not played'));
+  await waitFor(idle.page, () => window.wordpal.audioState() === 'suspended', 8000)
+    .catch(async () => problems.push(`the sound card is ${await state(idle.page, () => window.wordpal.audioState())} at the idle menu`));
+  const cpu = await rendererCpuPercent(browser, 5);
+  problems.push(...errors, ...idle.errors);
+  check(`voice on, the sound card is let go at the idle menu (renderer CPU ${cpu.toFixed(2)} %, measured)`, problems);
+  await idle.context.close();
+}
+
+// The Voice button: loading (held back by the test), on, off crossed out,
+// failed with a plain message and no new request until it is pressed again.
+async function voiceButtonStates(browser, url) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the Voice button (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  let asked = 0;
+  let release = null;
+  let fail = false;
+  await page.route('**/voice.pack*', async (route) => {
+    asked++;
+    if (fail) return route.abort();
+    await new Promise((resolve) => { release = resolve; });
+    return route.continue();
+  });
+  await page.goto(url);
+  await page.waitForSelector('#play:not([disabled])');
+  const button = page.locator('.key.voice');
+  const look = () => page.evaluate(() => {
+    const b = document.querySelector('.key.voice');
+    return { state: b.dataset.state, pressed: b.getAttribute('aria-pressed'),
+             crossed: getComputedStyle(b.querySelector('.off')).display !== 'none',
+             note: document.getElementById('voice-note').textContent };
+  });
+  const expect = async (want, what) => {
+    await waitFor(page, (w) => document.querySelector('.key.voice').dataset.state === w, 10000, want.state).catch(() => {});
+    const got = await look();
+    for (const key of Object.keys(want)) {
+      const ok = key === 'note' ? want.note.test(got.note) : got[key] === want[key];
+      if (!ok) problems.push(`${what}: ${key} ${JSON.stringify(got[key])}`);
+    }
+  };
+  await expect({ state: 'off', pressed: 'false', crossed: true, note: /^$/ }, 'at first');
+  await button.click();
+  await expect({ state: 'loading', pressed: 'true', crossed: false, note: /Loading the voice/ }, 'loading');
+  while (!release) await page.waitForTimeout(50);
+  release();
+  await expect({ state: 'on', pressed: 'true', crossed: false, note: /^$/ }, 'loaded');
+  await button.click();
+  await expect({ state: 'off', pressed: 'false', crossed: true, note: /^$/ }, 'off again');
+  // A bank that cannot be had: the page must not already hold it.
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  fail = true;
+  asked = 0;
+  await button.click();
+  await expect({ state: 'failed', pressed: 'false', crossed: true, note: /could not load/ }, 'failed');
+  await page.evaluate(() => { WordPalPage.say('menu-1', 'Look', false); WordPalPage.say('menu-2', 'Find', false); });
+  await page.waitForTimeout(500);
+  if (asked !== 1) problems.push(`voice.pack asked for ${asked} times after one press`);
+  fail = false;
+  release = null;
+  await button.click();
+  while (!release) await page.waitForTimeout(50);
+  release();
+  await expect({ state: 'on', pressed: 'true', crossed: false, note: /^$/ }, 'pressed again after failing');
+  problems.push(...errors);
+  check('the Voice button: off crossed out, loading with a note, on, failed with a plain message and ' +
+        'asked for again only at the next press', problems);
+  await context.close();
+}
+
+// Turned on before the service worker keeps the page (a first visit with
+// ?voice=1), the voice bank is still there offline.
+async function voiceKeptOffline(browser) {
+  const problems = [];
+  if (!fs.existsSync(path.join(site, 'voice.pack'))) {
+    check('the voice bank offline (skipped: this build has no voice bank)', []);
+    return;
+  }
+  const own = await serve(site);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const fromWorker = [];  // of each voice.pack the page was given
+  page.on('response', (r) => { if (new URL(r.url()).pathname === '/voice.pack') fromWorker.push(r.fromServiceWorker()); });
+  await page.goto(`${own.url}?voice=1`);
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 20000).catch(() => problems.push('the voice did not load'));
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 30000).catch(() => problems.push('no worker took the page'));
+  const kept = async () => page.evaluate(async () => {
+    const cache = await caches.open(`wordpal-${window.wordpal.build.page}`);
+    return Boolean(await cache.match('voice.pack'));
+  });
+  const until = Date.now() + 30000;
+  while (!(await kept()) && Date.now() < until) await page.waitForTimeout(200);
+  await own.stop();
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
+  await waitFor(page, () => window.wordpal.voiceState === 'on', 10000)
+    .catch(async () => problems.push(`offline the voice is ${await state(page, () => window.wordpal.voiceState)}`));
+  if (fromWorker[0] !== false) problems.push(`the first voice.pack came ${fromWorker[0] ? 'from the worker' : 'never'}`);
+  check('the voice bank turned on before the worker kept the page (a first visit with ?voice=1) is there offline', problems);
+  await context.close();
+}
+
 // ---------- builds, for the update cases ----------
 function sha256(bytes) { return crypto.createHash('sha256').update(bytes).digest('hex'); }
 
@@ -1014,6 +1347,14 @@ try {
   await installable(server.url);
   await keyboardPath(browser, server.url);
   await twoSwitches(browser, server.url);
+  await anyKeyOrTapStarts(browser, server.url);
+  await heldEnterIsEnter(browser, server.url);
+  await settingsKeptAndReset(browser, server.url);
+  await focusBackToGame(browser, server.url);
+  await announcedOptions(browser, server.url);
+  await voiceNeverDropped(browser, server.url);
+  await voiceButtonStates(browser, server.url);
+  await voiceKeptOffline(browser);
   await oneSwitch(browser, server.url);
   await soundButton(browser, server.url);
   await slowCpu(browser, server.url);

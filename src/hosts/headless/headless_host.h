@@ -89,6 +89,7 @@ class HeadlessHost : public Host {
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
   void say(std::string_view name, std::string_view /*text*/) override;
+  void announce(std::string_view text) override { announced_.emplace_back(text); }
   void sound_switched(bool on) override;
 
   // From now on the host keeps a log of what it would say (speech_log.h),
@@ -111,6 +112,9 @@ class HeadlessHost : public Host {
   const std::vector<std::string>& trace_lines() const { return trace_lines_; }
   const std::vector<int64_t>& trace_times_us() const { return trace_times_us_; }
   const std::vector<HeadlessShot>& shots() const { return shots_; }
+  // What the program announced for a screen reader, in order (kept for
+  // tests; no output file has it).
+  const std::vector<std::string>& announced() const { return announced_; }
   std::vector<HeadlessShot> take_shots() { return std::move(shots_); }
   // Steps not yet reached.
   std::size_t steps_left() const { return script_.size() - next_step_; }
@@ -136,6 +140,7 @@ class HeadlessHost : public Host {
   TraceSink trace_sink_;
   ToneSink tone_sink_;
   std::unique_ptr<SpeechLog> speech_;  // null: no voice
+  std::vector<std::string> announced_;
 };
 
 }  // namespace wordpal

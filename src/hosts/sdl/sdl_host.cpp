@@ -44,9 +44,9 @@ int sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 class SdlHost final : public Host {
  public:
   SdlHost(host_common::SignalWatch& signals, std::string sound, DesktopVoice voice,
-          std::optional<int64_t> scan_step_us)
+          std::optional<int64_t> scan_step_us, bool two_switches)
       : signals_(signals), sound_name_(std::move(sound)), voice_choice_(std::move(voice)) {
-    events_.use_switches(scan_step_us);
+    if (scan_step_us || two_switches) events_.use_switches(scan_step_us);
     if (voice_choice_.on) load_voice();
   }
   ~SdlHost() override { signals_.disarm(); }
@@ -267,7 +267,7 @@ class SdlHost final : public Host {
 
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
                                     std::string& error, SdlHostFailure& failure, DesktopVoice voice,
-                                    std::optional<int64_t> scan_step_us) {
+                                    std::optional<int64_t> scan_step_us, bool two_switches) {
   // The ending signals are ours (see SignalWatch), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer is drawn on the processor (see ScreenView); SDL
@@ -276,7 +276,8 @@ std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A child's program left at its menu should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  auto host = std::make_unique<SdlHost>(signals, sound, std::move(voice), scan_step_us);
+  auto host =
+      std::make_unique<SdlHost>(signals, sound, std::move(voice), scan_step_us, two_switches);
   if (!host->open(error, failure)) return nullptr;
   return host;
 }

@@ -39,12 +39,14 @@ struct DesktopVoice {
 // the host's next wait (HostEnded{UserQuit}); `signals` must outlive the
 // host. With the `voice` on the program's utterances are said through the
 // same output as the speaker.
-// Switch access as event_pump.h says: Enter held a second is Esc; with
-// `scan_step_us`, scanning every that many microseconds while the program
-// waits for a key, any key the switch.
+// Switch access as event_pump.h says: with `scan_step_us`, scanning every
+// that many microseconds while the program waits for a key, any key the
+// switch; with `two_switches`, Enter held a second is Esc; with neither,
+// none (every key is itself).
 std::unique_ptr<Host> make_sdl_host(host_common::SignalWatch& signals, const std::string& sound,
                                     std::string& error, SdlHostFailure& failure,
                                     DesktopVoice voice = {},
-                                    std::optional<int64_t> scan_step_us = std::nullopt);
+                                    std::optional<int64_t> scan_step_us = std::nullopt,
+                                    bool two_switches = false);
 
 }  // namespace wordpal

@@ -48,6 +48,9 @@ void wp_refused(const char* message);
 // `follows` (1) the one before when no key was given since, and then waits
 // its turn; else (0) it replaces whatever is playing.
 void wp_say(const char* name, const char* text, int follows);
+// What a screen reader would be told now, never said aloud (Host::announce):
+// the page's live region shows it.
+void wp_announce(const char* text);
 // The program's own sound switch now stands at `on`: the Sound button shows it.
 void wp_sound_switched(int on);
 }

@@ -48,6 +48,9 @@ mergeInto(LibraryManager.library, {
   wp_say: function (name, text, follows) {
     WordPalPage.say(UTF8ToString(name), UTF8ToString(text), follows !== 0);
   },
+  wp_announce: function (text) {
+    WordPalPage.announce(UTF8ToString(text));
+  },
   wp_sound_switched: function (on) {
     WordPalPage.soundSwitched(on !== 0);
   },

@@ -169,6 +169,8 @@ void WebHost::say(std::string_view name, std::string_view text) {
   key_given_since_said_ = false;
 }
 
+void WebHost::announce(std::string_view text) { wp_announce(std::string(text).c_str()); }
+
 void WebHost::sound_switched(bool on) { wp_sound_switched(on ? 1 : 0); }
 
 void WebHost::show() {

@@ -40,6 +40,7 @@ class WebHost final : public Host {
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void say(std::string_view name, std::string_view text) override;
+  void announce(std::string_view text) override;
   void sound_switched(bool on) override;
 
   // Draws the screen on the page when it changed since it was last drawn.

@@ -15,6 +15,7 @@
 #include "screen/picture_loading.h"
 #include "screen/video_services.h"
 #include "sound/speaker_sounds.h"
+#include "speech/announcements.h"
 #include "speech/utterances.h"
 #include "vocab/option_mixing.h"
 #include "vocab/vocabulary.h"
@@ -95,12 +96,14 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
         show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, target);
         speak(p, word_utterance(target));
+        announce_option(p, order[position - 1]);
         break;
       case Activity::AnswerQuestion:
         put_up_sentence_screen(p, target, order[position - 1]);
         // Asked together, the question follows the sentence.
         speak(p, sentence_utterance(target));
         speak(p, question_utterance(target));
+        announce_option(p, order[position - 1]);
         break;
       default: break;
     }
@@ -120,6 +123,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
           } else {
             load_word_picture(p, order[index]);
             show_word_picture(p, picture_place(activity), frame);
+            announce_option(p, order[index]);
           }
         } else if (key != 0) {
           beep_bad_key(p);
@@ -131,8 +135,10 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
       const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
       if (order[index] == target) {
         if (picture_answer) answer_shown = true;
+        announce_right(p);
         break;
       }
+      announce_wrong(p);
       sound_wrong(p);
       ++wrong;
     }
