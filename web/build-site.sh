@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Puts the page together: the program Emscripten built (wordpal.js,
 # wordpal.wasm), from the native build the program's icon at the two sizes
-# drawn for the web (192 and 512) and the title screen as the headless host
-# shows it (the page's start screen, before the program has loaded), a
-# maskable icon, the voice bank when the native build made one, and the
-# page's own files, into one folder that any static web host can serve as it
-# is (every path relative). web/seal-site.sh then names the build and writes
+# drawn for the web (192 and 512), a maskable icon, the voice bank when the
+# native build made one, and the page's own files, into one folder that any
+# static web host can serve as it is (every path relative). Written into
+# index.html: the title screen as the headless host shows it (the page's start
+# screen before the program has loaded) and the script that places the keys. web/seal-site.sh then names the build and writes
 # its service worker.
 #
 #   web/build-site.sh BUILD_WEB_DIR NATIVE_BUILD_DIR OUT_DIR
@@ -31,7 +31,10 @@ trap 'rm -rf "$shots"' EXIT
 printf 'pause 1000\nshot title\n' |
   "$native/wordpal" --headless --script - --out "$shots" >/dev/null 2>&1 || true
 [ -f "$shots/title.png" ] || { echo "web: the native build did not show its title screen" >&2; exit 1; }
-cp "$shots/title.png" "$out/title.png"
+
+# Written into index.html: the title picture, drawn with the page's first
+# paint, and the script that places the keys before it (see layout.js).
+node "$here/inline-start.mjs" "$out/index.html" "$shots/title.png" "$here/layout.js"
 
 if [ -f "$native/voice.pack" ]; then cp "$native/voice.pack" "$out/voice.pack"; fi
 
