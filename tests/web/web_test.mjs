@@ -389,10 +389,31 @@ async function refusal(browser, url) {
 const SHAPES = [
   { width: 390, height: 844, mobile: true, least: 0.99 },
   { width: 844, height: 390, mobile: true, least: 0.99 },
+  { width: 768, height: 1024, mobile: true, least: 0 },
+  { width: 1024, height: 768, mobile: true, least: 0 },
   { width: 1280, height: 720, least: 0.99 },
   { width: 1366, height: 768, least: 0.99 },
   { width: 1920, height: 1080, least: 0.99 },
 ];
+
+// The largest 4:3 picture beside `n` keys of at least 64 x 64, 12 px apart and
+// from the picture and the window's edge, in a band along one side in one
+// line or two: what the best place of the keys gives. Every window size
+// gets at least 97 % of it.
+function largestBesideKeys(width, height, n) {
+  let best = 0;
+  for (const under of [true, false]) {
+    for (const lines of [1, 2]) {
+      const perLine = Math.ceil(n / lines);
+      if (perLine * 64 + (perLine + 1) * 12 > (under ? width : height)) continue;
+      const band = lines * 64 + (lines + 1) * 12;
+      const w = under ? width : width - band;
+      const h = under ? height - band : height;
+      best = Math.max(best, Math.min(w, h * 4 / 3) ** 2 * 3 / 4);
+    }
+  }
+  return best;
+}
 
 async function screenShape(browser, url) {
   for (const shape of SHAPES) {
@@ -417,6 +438,14 @@ async function screenShape(browser, url) {
       problems.push(`the game takes ${(share * 100).toFixed(1)} % of the window, ` +
                     `${(box.width * box.height / largest * 100).toFixed(1)} % of the largest 4:3`);
     }
+    const keyCount = await page.locator('.key').count();
+    const besideKeys = box.width * box.height / largestBesideKeys(shape.width, shape.height, keyCount);
+    if (besideKeys < 0.97) problems.push(`${(besideKeys * 100).toFixed(1)} % of the largest 4:3 beside usable keys`);
+    // Nothing empty between the picture and the keys under it.
+    if ((await page.locator('#stage').getAttribute('data-layout')) === 'under') {
+      const first = await page.getByRole('button', { name: 'Next', exact: true }).boundingBox();
+      if (first.y - (box.y + box.height) > 12.5) problems.push(`${first.y - (box.y + box.height)} px between picture and keys`);
+    }
     const boxes = [];
     for (const name of ['Next', 'Choose', 'Menu', 'Again', 'Sound', 'Voice']) {
       const b = await page.getByRole('button', { name, exact: true }).boundingBox();
@@ -440,7 +469,8 @@ async function screenShape(browser, url) {
       .filter((s) => s.offsetParent !== null && s.scrollWidth > s.parentElement.clientWidth).map((s) => s.textContent));
     if (cut.length > 0) problems.push(`labels wider than their keys: ${cut.join(', ')}`);
     check(`at ${shape.width}x${shape.height} the screen is 4:3, sharp and takes ${(share * 100).toFixed(1)} % ` +
-          'of the window; the keys at least 64 px and 12 px apart, in view', problems);
+          `of the window, ${(besideKeys * 100).toFixed(1)} % of the largest beside usable keys; the keys at ` +
+          'least 64 px and 12 px apart, in view', problems);
     await context.close();
   }
 }
@@ -993,6 +1023,138 @@ async function offline(context, server) {
   check('after one visit the page starts with the server gone, its files from the service worker', problems);
 }
 
+// A start file missing (404) on a first visit: the failure message and
+// "Try again", which plays once the file is back.
+async function startFileMissing(browser) {
+  for (const file of ['page.js', 'page.css', 'wordpal.js', 'wordpal.wasm']) {
+    const problems = [];
+    const built = makeBuild(`build-without-${file}`, () => {});
+    const kept = path.join(outDir, `kept-${file}`);
+    fs.renameSync(path.join(built.dir, file), kept);
+    const server = await serve(built.dir);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Try again' }).waitFor({ timeout: 20000 })
+      .catch(() => problems.push('no "Try again"'));
+    const note = await page.locator('#start-note').textContent();
+    if (!/could not load/.test(note)) problems.push(`the message: ${JSON.stringify(note)}`);
+    if (await page.locator('#play').isVisible()) problems.push('Play is shown');
+    fs.renameSync(kept, path.join(built.dir, file));
+    await page.getByRole('button', { name: 'Try again' }).click().catch(() => {});
+    await page.waitForSelector('#play:not([disabled])', { timeout: 20000 })
+      .catch(() => problems.push('"Try again" did not load the page once the file was back'));
+    check(`${file} missing (404): the failure message and "Try again", which works once it is back`, problems);
+    await context.close();
+    await server.stop();
+  }
+}
+
+// A first visit: "Ready to play offline" once the worker holds the build
+// whole, and at the start of every visit after; the worker takes the files
+// the page has just loaded instead of asking the server for each again.
+async function readyOffline(browser) {
+  const problems = [];
+  const server = await serve(site);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('#play:not([disabled])');
+  const note = page.locator('#start .offline-note');
+  await note.waitFor({ state: 'visible', timeout: 30000 }).catch(() => problems.push('no "Ready to play offline"'));
+  const text = await note.textContent();
+  if (text !== 'Ready to play offline') problems.push(`the note says ${JSON.stringify(text)}`);
+  const kept = await page.evaluate(async (build) => {
+    const cache = await caches.open(`wordpal-${build}`);
+    return Boolean(await cache.match('.build'));
+  }, await state(page, () => window.wordpal.build.page));
+  if (!kept) problems.push('the note came before the worker held the build');
+  const asked = server.requests();
+  const twice = ['/', '/page.js', '/page.css', '/wordpal.js', '/wordpal.wasm']
+    .filter((f) => asked.filter((a) => a === f).length > 1);
+  if (twice.length > 0) problems.push(`asked of the server twice: ${twice.join(' ')}`);
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  await note.waitFor({ state: 'visible', timeout: 3000 }).catch(() => problems.push('not said at the next visit'));
+  check('a first visit says "Ready to play offline" once the worker holds the build, and every visit ' +
+        'after; no start file is asked of the server twice', problems);
+  await context.close();
+  await server.stop();
+}
+
+// The voice bank kept by build A stays for build B after an update, offline;
+// a bank that is not whole (status 200) is never handed to the page, and the
+// next press of Voice asks again and gets the mended one.
+async function voiceSurvives(browser) {
+  if (spawnSync('sox', ['--version']).status !== 0) {
+    check('the voice bank through updates and damage (skipped: no sox to make clips with)', []);
+    return;
+  }
+  let problems = [];
+  const a = makeBuild('voice-a', voicePack, 2);
+  const b = makeBuild('voice-b', (dir) => {
+    fs.copyFileSync(path.join(a.dir, 'voice.pack'), path.join(dir, 'voice.pack'));
+    appendTo('page.css', '\n/* build B */\n')(dir);
+  });
+  const server = await serve(a.dir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const voice = page.getByRole('button', { name: 'Voice', exact: true });
+  await page.goto(server.url);
+  await page.waitForSelector('#play:not([disabled])');
+  await workerSettled(page);
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  await voice.click();
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000).catch(() => problems.push('no voice bank in build A'));
+  await voice.click();  // off again: build B's page does not ask for the bank online
+  server.setRoot(b.dir);
+  const builds = [];
+  for (let i = 0; i < 3 && builds.at(-1) !== b.build; i++) {
+    builds.push((await load(page, [a, b])).page);
+    await workerSettled(page);
+  }
+  if (builds.at(-1) !== b.build) problems.push(`build B did not arrive: ${builds.join(', ')}`);
+  await server.stop();
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
+  await voice.click();
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000)
+    .catch(() => problems.push('build B has no voice bank offline'));
+  check('after an update the new build has the voice bank offline, taken from the old build\'s cache', problems);
+  await context.close();
+
+  problems = [];
+  const damaged = makeBuild('voice-damaged', voicePack);
+  const bank = path.join(damaged.dir, 'voice.pack');
+  const whole = fs.readFileSync(bank);
+  const zeroed = Buffer.from(whole);
+  zeroed.fill(0, whole.indexOf('\n\n') + 2);  // the index stays, the audio is gone
+  fs.writeFileSync(bank, zeroed);
+  const mended = await serve(damaged.dir);
+  const context2 = await browser.newContext();
+  const page2 = await context2.newPage();
+  const voice2 = page2.getByRole('button', { name: 'Voice', exact: true });
+  await page2.goto(mended.url);
+  await page2.waitForSelector('#play:not([disabled])');
+  await workerSettled(page2);
+  await page2.reload();
+  await page2.waitForSelector('#play:not([disabled])');
+  await voice2.click();
+  await waitFor(page2, () => document.querySelector('.key.voice').getAttribute('aria-pressed') === 'false', 5000)
+    .catch(() => problems.push('Voice stays on with a bank that is not whole'));
+  if (await state(page2, () => window.wordpal.voiceLoaded)) problems.push('the damaged bank was handed to the page');
+  fs.writeFileSync(bank, whole);
+  await voice2.click();
+  await waitFor(page2, () => window.wordpal.voiceLoaded, 5000)
+    .catch(() => problems.push('the next press of Voice did not get the mended bank'));
+  if ((await voice2.getAttribute('aria-pressed')) !== 'true') problems.push('Voice is not on with the mended bank');
+  check('a voice bank that does not match its hash is never handed to the page; the next press of Voice ' +
+        'gets the mended one', problems);
+  await context2.close();
+  await mended.stop();
+}
+
 // ---------- run ----------
 const server = await serve(site);
 const browser = await launchBrowser();
@@ -1008,6 +1170,9 @@ try {
   await soundButton(browser, server.url);
   await slowCpu(browser, server.url);
   await voiceAndLiveRegion(browser);
+  await voiceSurvives(browser);
+  await startFileMissing(browser);
+  await readyOffline(browser);
   await updateArrives(browser);
   await brokenDownloads(browser);
   const [visited] = await Promise.all([
