@@ -977,11 +977,14 @@ async function brokenDownloads(browser) {
         'no worker keeps the broken file', problems.splice(0));
 
   // That visitor returns after a new deploy with a broken file: the old build
-  // goes on playing; once the deploy is whole, it arrives.
+  // goes on playing; once the deploy is whole, it arrives. (The file cut is
+  // one the deploy changed: one it left as it was the worker takes from the
+  // old build's cache, as the last case here shows.)
   await workerSettled(page);
-  const next = makeBuild('build-next', appendTo('page.css', '\n/* next */\n'));
-  const broken = makeBuild('build-next-broken', appendTo('page.css', '\n/* next */\n'));
-  truncate('wordpal.wasm')(broken.dir);
+  const changed = (dir) => { appendTo('page.css', '\n/* next */\n')(dir); appendTo('wordpal.js', '\n// next\n')(dir); };
+  const next = makeBuild('build-next', changed);
+  const broken = makeBuild('build-next-broken', changed);
+  truncate('wordpal.js')(broken.dir);
   server.setRoot(broken.dir);
   const seen = [];
   for (let i = 0; i < 3; i++) {
@@ -997,7 +1000,27 @@ async function brokenDownloads(browser) {
   for (let i = 0; i < 3; i++) after.push((await load(page, [whole, next])).page);
   if (after.indexOf(next.build) < 0 || after.indexOf(next.build) > 1) problems.push(`once whole, the loads ran ${after.join(', ')}`);
   check('a new deploy with a file cut short keeps the old build playing for a returning visitor; ' +
-        `once whole, it arrives on the first or second load (${after.join(', ')})`, problems);
+        `once whole, it arrives on the first or second load (${after.join(', ')})`, problems.splice(0));
+
+  // A deploy that leaves wordpal.wasm as it was, its copy on the server cut
+  // short: the worker never asks for it, it takes the old build's, and the
+  // deploy arrives whole.
+  await workerSettled(page);
+  const later = makeBuild('build-later', appendTo('page.css', '\n/* later */\n'));
+  truncate('wordpal.wasm')(later.dir);
+  server.setRoot(later.dir);
+  const before = server.requests().length;
+  const arrived = [];
+  for (let i = 0; i < 3; i++) {
+    arrived.push((await load(page, [next, later])).page);
+    await workerSettled(page);
+  }
+  if (arrived.indexOf(later.build) < 0 || arrived.indexOf(later.build) > 1) problems.push(`the loads ran ${arrived.join(', ')}`);
+  if (server.requests().slice(before).some((r) => r === '/wordpal.wasm')) problems.push('the server was asked for wordpal.wasm');
+  await page.getByRole('button', { name: 'Play' }).click();
+  await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('the new build does not play'));
+  check('a deploy that leaves wordpal.wasm as it was takes it from the old build\'s cache, never from the ' +
+        `server, and arrives on the first or second load (${arrived.join(', ')})`, problems);
   await context.close();
   await server.stop();
 }
