@@ -836,6 +836,11 @@ var WordPalPage = (function () {
     instantiateWasm: instantiateWasm,
     onAbort: loadFailed,
     onRuntimeInitialized: function () {
+      // A start file that did not come (index.html said so) is a load that failed.
+      if (window.wordpalStartFailure) {
+        loadFailed(`${window.wordpalStartFailure} did not load`);
+        return;
+      }
       progress.hidden = true;
       ready = true;
       try { sessionStorage.removeItem(FAILED_STORE); } catch (e) { /* private mode */ }
