@@ -4,8 +4,9 @@
 # drawn for the web (192 and 512), a maskable icon, the voice bank when the
 # native build made one, and the page's own files, into one folder that any
 # static web host can serve as it is (every path relative). Written into
-# index.html: the title screen as the headless host shows it (the page's start
-# screen before the program has loaded) and the script that places the keys. web/seal-site.sh then names the build and writes
+# index.html: the style sheet, the title screen as the headless host shows it
+# (the page's start screen before the program has loaded) and the script that
+# places the keys. web/seal-site.sh then names the build and writes
 # its service worker.
 #
 #   web/build-site.sh BUILD_WEB_DIR NATIVE_BUILD_DIR OUT_DIR
@@ -15,7 +16,7 @@ from="$1"
 native="$2"
 out="$3"
 
-page_files=(index.html page.css page.js manifest.webmanifest)
+page_files=(index.html page.js manifest.webmanifest)
 rm -rf "$out"
 mkdir -p "$out"
 for f in "${page_files[@]}"; do cp "$here/$f" "$out/$f"; done
@@ -32,9 +33,9 @@ printf 'pause 1000\nshot title\n' |
   "$native/wordpal" --headless --script - --out "$shots" >/dev/null 2>&1 || true
 [ -f "$shots/title.png" ] || { echo "web: the native build did not show its title screen" >&2; exit 1; }
 
-# Written into index.html: the title picture, drawn with the page's first
-# paint, and the script that places the keys before it (see layout.js).
-node "$here/inline-start.mjs" "$out/index.html" "$shots/title.png" "$here/layout.js"
+# Written into index.html: the style sheet, the title picture, drawn with the
+# page's first paint, and the script that places the keys before it.
+node "$here/inline-start.mjs" "$out/index.html" "$here/page.css" "$shots/title.png" "$here/layout.js"
 
 if [ -f "$native/voice.pack" ]; then cp "$native/voice.pack" "$out/voice.pack"; fi
 

@@ -65,10 +65,10 @@ for (let i = 0; i < loads; i++) {
   });
   await page.goto(server.url, { timeout: 120000 });
   await page.waitForSelector('#play:not([disabled])', { timeout: 120000 });
-  await page.waitForFunction(() => window.wordpal.offlineReadyAt > 0, null, { timeout: 120000 }).catch(() => {});
+  await page.waitForFunction(() => !('offlineReadyAt' in window.wordpal) || window.wordpal.offlineReadyAt > 0, null, { timeout: 120000 }).catch(() => {});  // NaN where the page does not say
   const start = await page.evaluate(() => ({
     firstPaint: (performance.getEntriesByName('first-paint')[0] || { startTime: NaN }).startTime,
-    offline: window.wordpal.offlineReadyAt,
+    offline: window.wordpal.offlineReadyAt || NaN,
     cls: window.layoutShift,
   }));
   if (slow) {

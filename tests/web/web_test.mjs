@@ -880,7 +880,6 @@ async function updateArrives(browser) {
   const problems = [];
   const a = makeBuild('build-a', () => {}, 2);
   const b = makeBuild('build-b', (dir) => {
-    appendTo('page.css', '\n/* build B */\n')(dir);
     appendTo('page.js', '\n// build B\n')(dir);
     appendTo('wordpal.js', '\n// build B\n')(dir);
   });
@@ -911,14 +910,14 @@ async function updateArrives(browser) {
   const asked = await page.evaluate(async (names) => {
     const out = [];
     for (const build of names) {
-      const r = await fetch(`page.css?build=${build}`);
+      const r = await fetch(`page.js?build=${build}`);
       out.push({ status: r.status, body: r.ok ? await r.text() : '' });
     }
     return out;
   }, [a.build, b.build, 'nonesuch']);
   [a, b].forEach((x, i) => {
-    if (asked[i].status !== 200 || asked[i].body !== fs.readFileSync(path.join(x.dir, 'page.css'), 'utf8')) {
-      problems.push(`page.css?build=${x.build}: status ${asked[i].status}, not that build's file`);
+    if (asked[i].status !== 200 || asked[i].body !== fs.readFileSync(path.join(x.dir, 'page.js'), 'utf8')) {
+      problems.push(`page.js?build=${x.build}: status ${asked[i].status}, not that build's file`);
     }
   });
   if (asked[2].status !== 503) problems.push(`a build not kept: status ${asked[2].status}`);
@@ -931,16 +930,16 @@ async function updateArrives(browser) {
   // have kept) is fetched again on the next load, and the cache heals.
   await page.evaluate(async (build) => {
     const cache = await caches.open(`wordpal-${build}`);
-    await cache.put('page.css', new Response('/* cut', { headers: { 'Content-Type': 'text/css' } }));
+    await cache.put('page.js', new Response('// cut', { headers: { 'Content-Type': 'text/javascript' } }));
   }, b.build);
   const healed = await load(page, [a, b]);
   const kept = await page.evaluate(async (build) => {
-    const hit = await (await caches.open(`wordpal-${build}`)).match('page.css');
+    const hit = await (await caches.open(`wordpal-${build}`)).match('page.js');
     return hit ? (await hit.text()).length : 0;
   }, b.build);
-  const whole = fs.statSync(path.join(b.dir, 'page.css')).size;
+  const whole = fs.statSync(path.join(b.dir, 'page.js')).size;
   if (healed.failed || healed.page !== b.build) problems.push(`the load ran ${healed.page} (${healed.failed})`);
-  if (kept !== whole) problems.push(`the cache holds ${kept} bytes of page.css, the file ${whole}`);
+  if (kept !== whole) problems.push(`the cache holds ${kept} bytes of page.js, the file ${whole}`);
   check('a cached file that is not whole is fetched again, and the cache heals', problems);
   await context.close();
   await server.stop();
@@ -981,7 +980,7 @@ async function brokenDownloads(browser) {
   // one the deploy changed: one it left as it was the worker takes from the
   // old build's cache, as the last case here shows.)
   await workerSettled(page);
-  const changed = (dir) => { appendTo('page.css', '\n/* next */\n')(dir); appendTo('wordpal.js', '\n// next\n')(dir); };
+  const changed = (dir) => { appendTo('page.js', '\n// next\n')(dir); appendTo('wordpal.js', '\n// next\n')(dir); };
   const next = makeBuild('build-next', changed);
   const broken = makeBuild('build-next-broken', changed);
   truncate('wordpal.js')(broken.dir);
@@ -1006,7 +1005,7 @@ async function brokenDownloads(browser) {
   // short: the worker never asks for it, it takes the old build's, and the
   // deploy arrives whole.
   await workerSettled(page);
-  const later = makeBuild('build-later', appendTo('page.css', '\n/* later */\n'));
+  const later = makeBuild('build-later', appendTo('page.js', '\n// later\n'));
   truncate('wordpal.wasm')(later.dir);
   server.setRoot(later.dir);
   const before = server.requests().length;
@@ -1036,7 +1035,7 @@ async function offline(context, server) {
   await page.reload();
   await page.waitForSelector('#play:not([disabled])', { timeout: 10000 })
     .catch(() => problems.push('no Play button with the server gone'));
-  for (const file of ['/', '/page.js', '/page.css', '/wordpal.js', '/wordpal.wasm']) {
+  for (const file of ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']) {
     if (fromWorker.get(file) !== true) problems.push(`${file}: ${fromWorker.has(file) ? 'from the network' : 'not loaded'}`);
   }
   if (problems.length === 0) {
@@ -1049,7 +1048,7 @@ async function offline(context, server) {
 // A start file missing (404) on a first visit: the failure message and
 // "Try again", which plays once the file is back.
 async function startFileMissing(browser) {
-  for (const file of ['page.js', 'page.css', 'wordpal.js', 'wordpal.wasm']) {
+  for (const file of ['page.js', 'wordpal.js', 'wordpal.wasm']) {
     const problems = [];
     const built = makeBuild(`build-without-${file}`, () => {});
     const kept = path.join(outDir, `kept-${file}`);
@@ -1093,7 +1092,7 @@ async function readyOffline(browser) {
   }, await state(page, () => window.wordpal.build.page));
   if (!kept) problems.push('the note came before the worker held the build');
   const asked = server.requests();
-  const twice = ['/', '/page.js', '/page.css', '/wordpal.js', '/wordpal.wasm']
+  const twice = ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']
     .filter((f) => asked.filter((a) => a === f).length > 1);
   if (twice.length > 0) problems.push(`asked of the server twice: ${twice.join(' ')}`);
   await page.reload();
@@ -1117,7 +1116,7 @@ async function voiceSurvives(browser) {
   const a = makeBuild('voice-a', voicePack, 2);
   const b = makeBuild('voice-b', (dir) => {
     fs.copyFileSync(path.join(a.dir, 'voice.pack'), path.join(dir, 'voice.pack'));
-    appendTo('page.css', '\n/* build B */\n')(dir);
+    appendTo('page.js', '\n// build B\n')(dir);
   });
   const server = await serve(a.dir);
   const context = await browser.newContext();
