@@ -877,7 +877,9 @@ var WordPalPage = (function () {
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || registered) return;
     registered = true;
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
+    // For a returning visitor index.html began this at once (see there).
+    const begun = window.wordpalWorkerLook || navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
+    begun.then(function (r) {
       // Whichever worker finishes installing may be the one that holds this
       // page's build whole.
       const watch = function (worker) { if (worker) worker.addEventListener('statechange', lookOffline); };
