@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Puts the page together: the program Emscripten built (wordpal.js,
 # wordpal.wasm), from the native build the program's icon at the two sizes
-# drawn for the web (192 and 512) and the title screen as the headless host
-# shows it (the page's start screen, before the program has loaded), a
-# maskable icon, the voice bank when the native build made one, and the
-# page's own files, into one folder that any static web host can serve as it
-# is (every path relative). web/seal-site.sh then names the build and writes
+# drawn for the web (192 and 512), a maskable icon, the voice bank when the
+# native build made one, and the page's own files, into one folder that any
+# static web host can serve as it is (every path relative). Written into
+# index.html: the style sheet, the title screen as the headless host shows it
+# (the page's start screen before the program has loaded) and the script that
+# places the keys. web/seal-site.sh then names the build and writes
 # its service worker.
 #
 #   web/build-site.sh BUILD_WEB_DIR NATIVE_BUILD_DIR OUT_DIR
@@ -15,7 +16,7 @@ from="$1"
 native="$2"
 out="$3"
 
-page_files=(index.html page.css page.js manifest.webmanifest)
+page_files=(index.html page.js manifest.webmanifest)
 rm -rf "$out"
 mkdir -p "$out"
 for f in "${page_files[@]}"; do cp "$here/$f" "$out/$f"; done
@@ -31,7 +32,10 @@ trap 'rm -rf "$shots"' EXIT
 printf 'pause 1000\nshot title\n' |
   "$native/wordpal" --headless --script - --out "$shots" >/dev/null 2>&1 || true
 [ -f "$shots/title.png" ] || { echo "web: the native build did not show its title screen" >&2; exit 1; }
-cp "$shots/title.png" "$out/title.png"
+
+# Written into index.html: the style sheet, the title picture, drawn with the
+# page's first paint, and the script that places the keys before it.
+node "$here/inline-start.mjs" "$out/index.html" "$here/page.css" "$shots/title.png" "$here/layout.js"
 
 if [ -f "$native/voice.pack" ]; then cp "$native/voice.pack" "$out/voice.pack"; fi
 

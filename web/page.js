@@ -6,8 +6,10 @@
 'use strict';
 
 var WordPalPage = (function () {
-  // Written by web/seal-site.sh: the build this page belongs to.
+  // Written by web/seal-site.sh: the build this page belongs to, and the size
+  // of its wordpal.wasm (a host that compresses it sends a smaller length).
   const BUILD = '';
+  const WASM_BYTES = 0;
   const PIT_HZ = 1193180;
   const HIGHEST_AUDIBLE_HZ = 20000;
   const VOLUME = 0.12;
@@ -60,9 +62,10 @@ var WordPalPage = (function () {
   const programCode = compileProgram();
 
   const $ = (id) => document.getElementById(id);
-  const stage = $('stage');
   const canvas = $('screen');
-  const context2d = canvas.getContext('2d', { alpha: false });
+  // Taken at the first frame: until then the canvas shows its background,
+  // the title picture index.html carries.
+  let context2d = null;
   const startPanel = $('start');
   const playButton = $('play');
   const startNote = $('start-note');
@@ -120,6 +123,7 @@ var WordPalPage = (function () {
     soundOn: true,
     voiceLoaded: false,
     updateLooked: false, // the worker has looked for a new build since this load
+    offlineReadyAt: 0,   // performance.now() when this build was found kept whole
     voicePlaying: function () { return voicePlaying; },
     readScreen: function () { return latestPixels(); },
     audioState: function () { return audio ? audio.state : 'none'; },
@@ -135,6 +139,7 @@ var WordPalPage = (function () {
   let image = null;
 
   function paint(frame) {
+    if (!context2d) context2d = canvas.getContext('2d', { alpha: false });
     if (canvas.width !== frame.width || canvas.height !== frame.height) {
       canvas.width = frame.width;
       canvas.height = frame.height;
@@ -183,16 +188,6 @@ var WordPalPage = (function () {
     }
     return { width: latest.width, height: latest.height, rgba: btoa(binary) };
   }
-
-  // The title picture, as the program shows it, behind the start screen.
-  const title = new Image();
-  title.onload = function () {
-    if (shown.frames > 0) return;
-    canvas.width = title.width;
-    canvas.height = title.height;
-    context2d.drawImage(title, 0, 0);
-  };
-  title.src = ofBuild('title.png');
 
   // ---- keys, switches and buttons ----
   function modifiersOf(event) {
@@ -398,22 +393,6 @@ var WordPalPage = (function () {
       fullButton.setAttribute('aria-pressed', document.fullscreenElement ? 'true' : 'false');
     });
   }
-
-  // ---- where the keys go: beside the screen when that makes it larger ----
-  const KEY_ROW_PX = 64 + 2 * 12;  // at the least; upright phones get taller keys
-  function layOut() {
-    const w = stage.clientWidth, h = stage.clientHeight;
-    const narrow = w < 640;
-    const rows = narrow ? 2 : 1;
-    const underHeight = Math.max(0, Math.min(w * 3 / 4, h - rows * KEY_ROW_PX - 12));
-    const column = Math.min(150, Math.max(88, w * 0.09));
-    const sideHeight = Math.max(0, Math.min(h, (w - 2 * (column + 12)) * 3 / 4));
-    // Beside only when the buttons fit their column (7 at 64 px at most 4 high).
-    const side = sideHeight > underHeight && h >= 4 * 64 + 5 * 12;
-    stage.dataset.layout = side ? 'side' : narrow ? 'under-narrow' : 'under';
-  }
-  window.addEventListener('resize', layOut);
-  layOut();
 
   // ---- hidden tab ----
   function whileHidden() {
@@ -676,13 +655,22 @@ var WordPalPage = (function () {
     });
   }
 
+  // A bank that did not come (the network, or the worker refusing one that is
+  // not whole) is asked for again at the next press of Voice, past the
+  // browser's HTTP cache.
+  let voiceBankFailed = false;
   function loadVoiceBank() {
     if (!voiceBank) {
       voiceFromNetwork = !('serviceWorker' in navigator && navigator.serviceWorker.controller);
-      voiceBank = fetch(ofBuild('voice.pack'))
+      voiceBank = fetch(ofBuild('voice.pack'), { cache: voiceBankFailed ? 'no-cache' : 'default' })
         .then(function (r) { if (!r.ok) throw new Error(`voice.pack: status ${r.status}`); return readWithProgress(r); })
         .then(function (b) { const bank = parseVoiceBank(b); shown.voiceLoaded = true; return bank; })
-        .catch(function (e) { voiceBank = null; throw e; });
+        .catch(function (e) {
+          voiceBank = null;
+          voiceBankFailed = true;
+          shown.voiceLoaded = false;
+          throw e;
+        });
     }
     return voiceBank;
   }
@@ -1015,6 +1003,7 @@ var WordPalPage = (function () {
 
   function showProgress(fraction) {
     const percent = Math.round(fraction * 100);
+    progress.dataset.counted = '';
     progress.firstElementChild.style.width = `${percent}%`;
     progress.setAttribute('aria-valuenow', String(percent));
   }
@@ -1036,7 +1025,7 @@ var WordPalPage = (function () {
       if (!response.ok) throw new Error(`wordpal.wasm: status ${response.status}`);
       // A copy of the stream counts the bytes for the progress bar; the
       // original goes to the browser's own streaming compiler untouched.
-      const total = Number(response.headers.get('Content-Length')) || 0;
+      const total = WASM_BYTES || Number(response.headers.get('Content-Length')) || 0;
       if (total > 0 && response.body) {
         const reader = response.clone().body.getReader();
         let loaded = 0;
@@ -1067,6 +1056,11 @@ var WordPalPage = (function () {
     instantiateWasm: instantiateWasm,
     onAbort: loadFailed,
     onRuntimeInitialized: function () {
+      // A start file that did not come (index.html said so) is a load that failed.
+      if (window.wordpalStartFailure) {
+        loadFailed(`${window.wordpalStartFailure} did not load`);
+        return;
+      }
       progress.hidden = true;
       ready = true;
       try { sessionStorage.removeItem(FAILED_STORE); } catch (e) { /* private mode */ }
@@ -1094,6 +1088,7 @@ var WordPalPage = (function () {
   // slow the first start.
   let registered = false;
   let pageLoaded = false;
+  lookOffline();
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) registerWorker();
   window.addEventListener('load', function () {
     pageLoaded = true;
@@ -1102,7 +1097,15 @@ var WordPalPage = (function () {
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || registered) return;
     registered = true;
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (r) {
+    // For a returning visitor index.html began this at once (see there).
+    const begun = window.wordpalWorkerLook || navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
+    begun.then(function (r) {
+      // Whichever worker finishes installing may be the one that holds this
+      // page's build whole.
+      const watch = function (worker) { if (worker) worker.addEventListener('statechange', lookOffline); };
+      watch(r.installing);
+      r.addEventListener('updatefound', function () { watch(r.installing); });
+      lookOffline();
       // Look for a new build at every load, not only when the browser gets
       // round to it (a new worker found by the browser is installing already).
       // The worker serving this page is told first, so that a reload that
@@ -1112,6 +1115,21 @@ var WordPalPage = (function () {
       if (controller && !r.installing) controller.postMessage('look');
       const looked = r.installing ? Promise.resolve() : r.update();
       looked.catch(function () {}).then(function () { shown.updateLooked = true; });
+    }).catch(function () {});
+  }
+
+  // Ready to play offline once a worker holds this build whole: its cache
+  // has the build's record, which the worker writes last (see sw.js). The
+  // start and end screens say so from then on.
+  function lookOffline() {
+    if (!BUILD || shown.offlineReadyAt > 0 || !('caches' in window)) return;
+    const name = `wordpal-${BUILD}`;
+    caches.has(name).then(function (has) {
+      return has ? caches.open(name).then(function (cache) { return cache.match('.build'); }) : null;
+    }).then(function (record) {
+      if (!record || shown.offlineReadyAt > 0) return;
+      shown.offlineReadyAt = performance.now();
+      document.querySelectorAll('.offline-note').forEach(function (note) { note.hidden = false; });
     }).catch(function () {});
   }
 

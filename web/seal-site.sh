@@ -31,7 +31,7 @@ tagged='((href|src)="(page\.css|page\.js|wordpal\.js|wordpal\.wasm))'
 unsealed() {
   case "$1" in
     index.html) sed -E -e 's/(name="wordpal-build" content=")[^"]*"/\1"/' -e "s/$tagged"'\?build=[^"]*"/\1"/g' "$1" ;;
-    page.js) sed -E "s/^(  const BUILD = ')[^']*'/\1'/" "$1" ;;
+    page.js) sed -E -e "s/^(  const BUILD = ')[^']*'/\1'/" -e 's/^(  const WASM_BYTES = )[0-9]*;/\10;/' "$1" ;;
     *) cat "$1" ;;
   esac
 }
@@ -40,7 +40,8 @@ build=$(for f in "${files[@]}" "${later[@]}"; do
         done | sha256sum | cut -c1-12)
 sed -i -E -e "s/(name=\"wordpal-build\" content=\")[^\"]*\"/\1$build\"/" \
     -e "s/$tagged(\\?build=[^\"]*)?\"/\1?build=$build\"/g" index.html
-sed -i -E "s/^(  const BUILD = ')[^']*'/\1$build'/" page.js
+sed -i -E -e "s/^(  const BUILD = ')[^']*'/\1$build'/" \
+    -e "s/^(  const WASM_BYTES = )[0-9]*;/\1$(wc -c <wordpal.wasm | tr -d ' ');/" page.js
 
 entries() {
   local list=""

@@ -1,9 +1,12 @@
 // Keeps every file of one build of the page, so that after one visit WordPal
 // starts with the network gone, and never a file of another build or half a
-// file: each one is fetched past the browser's HTTP cache (a static host may
-// send only Last-Modified, which lets the browser answer from an old copy)
-// and checked against its build's SHA-256 before it is kept. An install that
-// gets a file that does not match fails, and the builds kept before stay.
+// file: each one is checked against its build's SHA-256 when it is kept (and
+// marked so, which spares the hashing at every request). A file comes from
+// the copy the page has just loaded where that one is whole, from another
+// build's cache where the file is the same, and else from the server past the
+// browser's HTTP cache (a static host may send only Last-Modified, which lets
+// the browser answer from an old copy). An install that gets a file that does
+// not match fails, and the builds kept before stay.
 //
 // A page names its build in every file it asks for (`?build=`), and the
 // worker answers from that build's cache, whichever build the worker itself
@@ -43,6 +46,15 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+// A kept copy carries the SHA-256 it was checked against when it was stored,
+// so that answering a request costs no hashing: a copy without it (put there
+// by an older worker, or by anything but this worker) is checked once.
+const CHECKED = 'X-WordPal-SHA256';
+
+function checkedResponse(body, type, hash) {
+  return new Response(body, { headers: { 'Content-Type': type || 'application/octet-stream', [CHECKED]: hash } });
+}
+
 // This build's record, or a kept build's from its cache (null: not kept whole).
 async function recordOf(build) {
   if (build === BUILD) return { build: BUILD, hashes: HASHES };
@@ -51,30 +63,72 @@ async function recordOf(build) {
   return hit ? hit.json() : null;
 }
 
-// The file whole and of `record`'s build, from the server past the HTTP
-// cache, or an error that says which file was wrong.
-async function fetchChecked(name, record) {
-  const response = await fetch(name === 'index.html' ? './' : name, { cache: 'reload' });
-  if (!response.ok) throw new Error(`${name}: status ${response.status}`);
-  const body = await response.arrayBuffer();
-  if ((await sha256(body)) !== record.hashes[name]) throw new Error(`${name} is not the file of build ${record.build}`);
-  return new Response(body, {
-    headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' },
-  });
+// The address a page of `build` asks for `name` by (see index.html and
+// page.js): the copy the page has just loaded is in the browser's HTTP cache
+// under it.
+function pageAddress(name, build) {
+  return name === 'index.html' ? './' : `${name}?build=${build}`;
 }
 
-// The copy of `name` in `cache`, when it is whole.
+// `response`'s body as a checked copy of `name` of `record`'s build, or null
+// when it is not that file whole.
+async function checkedCopy(response, name, record) {
+  if (!response || !response.ok) return null;
+  const body = await response.arrayBuffer();
+  const hash = record.hashes[name];
+  if ((await sha256(body)) !== hash) return null;
+  return checkedResponse(body, response.headers.get('Content-Type'), hash);
+}
+
+// The file whole and of `record`'s build: the copy the page has just loaded
+// when the browser's HTTP cache still holds it (a first visit then downloads
+// nothing twice), else from the server past that cache (a static host may send
+// only Last-Modified, which lets the browser answer from an old copy); or an
+// error that says which file was wrong.
+async function fetchChecked(name, record) {
+  const loaded = await fetch(pageAddress(name, record.build), { cache: 'force-cache' }).catch(() => null);
+  const kept = await checkedCopy(loaded, name, record).catch(() => null);
+  if (kept) return kept;
+  const response = await fetch(name === 'index.html' ? './' : name, { cache: 'reload' });
+  if (!response.ok) throw new Error(`${name}: status ${response.status}`);
+  const fresh = await checkedCopy(response, name, record);
+  if (!fresh) throw new Error(`${name} is not the file of build ${record.build}`);
+  return fresh;
+}
+
+// The copy of `name` in `cache`, when it is whole: marked as checked against
+// the hash the build expects, or (unmarked) found whole now and marked.
 async function cachedWhole(cache, name, record) {
   const hit = await cache.match(name);
   if (!hit) return null;
-  const body = await hit.clone().arrayBuffer();
-  return (await sha256(body)) === record.hashes[name] ? hit : null;
+  const hash = record.hashes[name];
+  if (hit.headers.has(CHECKED)) return hit.headers.get(CHECKED) === hash ? hit : null;
+  const copy = await checkedCopy(hit, name, record);
+  if (copy) await cache.put(name, copy.clone());
+  return copy;
+}
+
+// A whole copy of `name` as `record`'s build has it from the cache of another
+// build that holds the same file (an update that left it as it was, the voice
+// bank above all, which a new build's install does not fetch), kept in
+// `cache` too; null when no build has one.
+async function fromOtherBuild(cache, name, record) {
+  for (const other of await caches.keys()) {
+    if (!other.startsWith('wordpal-') || other === cacheOf(record.build)) continue;
+    const copy = await cachedWhole(await caches.open(other), name, record);
+    if (copy) {
+      await cache.put(name, copy.clone());
+      return copy;
+    }
+  }
+  return null;
 }
 
 // One file into the cache: a copy already there and whole (an install tried
-// again) is kept, anything else fetched anew.
+// again) is kept; another build's same file is taken; anything else fetched.
 async function keep(cache, name, record) {
   if (await cachedWhole(cache, name, record)) return;
+  if (await fromOtherBuild(cache, name, record)) return;
   await cache.put(name, await fetchChecked(name, record));
 }
 
@@ -83,6 +137,9 @@ self.addEventListener('install', (event) => {
     const own = await recordOf(BUILD);
     const cache = await caches.open(CACHE);
     await Promise.all(Object.keys(FILES).map((name) => keep(cache, name, own)));
+    // The voice bank is fetched only once a page asks for it; an older build
+    // that has it already hands it on, so that the voice stays offline.
+    await Promise.all(Object.keys(LATER).map((name) => fromOtherBuild(cache, name, own).catch(() => null)));
     await cache.put(RECORD, new Response(JSON.stringify({ build: BUILD, hashes: HASHES, at: Date.now() }),
                                          { headers: { 'Content-Type': 'application/json' } }));
   })());
@@ -171,23 +228,24 @@ async function buildToLoad() {
   return newest ? newest.build : BUILD;
 }
 
-// A file of `build` from its cache when the copy there is whole; else from
-// the server, checked and kept; else, for this worker's own build (the
-// server gives a file of another build, or none), whatever the network
-// answers, for the page to show what went wrong; for a build not kept, a
-// refusal, so that the page's load fails rather than mixes.
+// A file of `build` from its cache when the copy there is whole; else
+// another build's same file; else from the server, checked and kept; else,
+// for a start file of this worker's own build (the server gives a file of
+// another build, or none), whatever the network answers, for the page to show
+// what went wrong; for the voice bank, or a build not kept, a refusal: a page
+// never gets a bank that is not whole, and its load fails rather than mixes.
 async function answer(request, name, build) {
   const record = await recordOf(build);
   if (!record) return new Response(`build ${build} is not kept here`, { status: 503 });
   const cache = await caches.open(cacheOf(build));
-  const hit = await cachedWhole(cache, name, record);
+  const hit = (await cachedWhole(cache, name, record)) || (await fromOtherBuild(cache, name, record));
   if (hit) return hit;
   try {
     const fresh = await fetchChecked(name, record);
     await cache.put(name, fresh.clone());
     return fresh;
   } catch (e) {
-    return build === BUILD ? fetch(request) : new Response(`${name}: ${e.message}`, { status: 503 });
+    return build === BUILD && !(name in LATER) ? fetch(request) : new Response(`${name}: ${e.message}`, { status: 503 });
   }
 }
 

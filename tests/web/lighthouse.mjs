@@ -1,15 +1,19 @@
-// Lighthouse's accessibility, best practices and SEO scores of the page, and
+// Lighthouse's performance, accessibility, best practices and SEO scores of
+// the page (performance with Lighthouse's own simulated slow link on mobile),
+// and
 // Chromium's own installability check of it (the manifest, its icons, a
 // maskable one among them, and the service worker), in Debian's chromium
 // from 127.0.0.1. Lighthouse is not among the browser test's packages (it is
 // large and only measures); install it beside them first:
 //
 //   (cd tests/web && npm install --no-save lighthouse@12)
-//   node tests/web/lighthouse.mjs [SITE_DIR]        (make web first)
+//   node tests/web/lighthouse.mjs [SITE_DIR] [--gzip]     (make web first)
+//
+// --gzip serves the files compressed, as a host that compresses does.
 import { serve } from './static_server.mjs';
 import { launchWithProfile, CHROMIUM } from './browser.mjs';
 
-const site = process.argv[2] || 'build/web';
+const site = process.argv.slice(2).find((a) => !a.startsWith('--')) || 'build/web';
 let lighthouse, chromeLauncher;
 try {
   lighthouse = (await import('lighthouse')).default;
@@ -19,7 +23,7 @@ try {
   process.exit(1);
 }
 
-const server = await serve(site);
+const server = await serve(site, { gzip: process.argv.includes('--gzip') });
 
 // Chromium's installability verdict and the manifest's maskable icon.
 const browser = await launchWithProfile();
@@ -47,9 +51,13 @@ try {
       : { formFactor };
     const result = await lighthouse(server.url, {
       port: chrome.port, output: 'json', logLevel: 'error',
-      onlyCategories: ['accessibility', 'best-practices', 'seo'],
+      onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
     }, { extends: 'lighthouse:default', settings });
     const categories = result.lhr.categories;
+    const metric = (id) => result.lhr.audits[id].displayValue;
+    console.log(`${formFactor}: first contentful paint ${metric('first-contentful-paint')}, largest ` +
+                `${metric('largest-contentful-paint')}, CLS ${metric('cumulative-layout-shift')}, ` +
+                `blocking ${metric('total-blocking-time')}, speed index ${metric('speed-index')}`);
     console.log(`${formFactor}: ` + Object.values(categories)
       .map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', '));
     for (const category of Object.values(categories)) {

@@ -15,6 +15,7 @@ export const SIZES = [
   { name: 'phone-portrait', width: 390, height: 844, mobile: true },
   { name: 'phone-landscape', width: 844, height: 390, mobile: true },
   { name: 'tablet', width: 1024, height: 768, mobile: true },
+  { name: 'tablet-upright', width: 768, height: 1024, mobile: true },
   { name: 'chromebook', width: 1366, height: 768 },
   { name: 'desktop', width: 1920, height: 1080 },
 ];
@@ -40,7 +41,8 @@ for (const size of SIZES) {
   const box = await page.locator('#screen').boundingBox();
   const share = (box.width * box.height) / (size.width * size.height) * 100;
   const largest = Math.min(size.width, size.height * 4 / 3) * Math.min(size.height, size.width * 3 / 4);
-  const layout = await page.locator('#stage').getAttribute('data-layout');
+  const layout = `${await page.locator('#stage').getAttribute('data-layout')} in ` +
+                 `${await page.locator('#stage').getAttribute('data-lines')} line(s)`;
   console.log(`${size.name} ${size.width}x${size.height}: the game ${box.width.toFixed(0)}x${box.height.toFixed(0)}, ` +
               `${share.toFixed(1)} % of the window (the largest 4:3 that fits: ` +
               `${(largest / (size.width * size.height) * 100).toFixed(1)} %), keys ${layout}`);

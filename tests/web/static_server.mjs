@@ -4,20 +4,25 @@
 // `Cache-Control: no-cache`; `{ lastModifiedOnly: true }` sends what
 // `make serve`'s Python server sends instead, Last-Modified from the file's
 // time and 304 for an If-Modified-Since that is not older, which lets the
-// browser keep an old copy without asking.
+// browser keep an old copy without asking. `{ gzip: true }` compresses what
+// a browser accepts so, as a host that compresses does. `requests()` lists
+// the paths asked for so far.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-export function serve(folder, { lastModifiedOnly = false } = {}) {
+export function serve(folder, { lastModifiedOnly = false, gzip = false } = {}) {
   let root = path.resolve(folder);
+  const asked = [];
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    asked.push(name);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -39,6 +44,14 @@ export function serve(folder, { lastModifiedOnly = false } = {}) {
     } else {
       headers['Cache-Control'] = 'no-cache';
     }
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+      headers['Content-Encoding'] = 'gzip';
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
+      response.end(body);
+      return;
+    }
     headers['Content-Length'] = stat.size;
     response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
@@ -49,6 +62,7 @@ export function serve(folder, { lastModifiedOnly = false } = {}) {
       resolve({
         url,
         setRoot: (dir) => { root = path.resolve(dir); },
+        requests: () => asked.slice(),
         stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

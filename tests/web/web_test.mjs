@@ -399,10 +399,31 @@ async function refusal(browser, url) {
 const SHAPES = [
   { width: 390, height: 844, mobile: true, least: 0.99 },
   { width: 844, height: 390, mobile: true, least: 0.99 },
+  { width: 768, height: 1024, mobile: true, least: 0 },
+  { width: 1024, height: 768, mobile: true, least: 0 },
   { width: 1280, height: 720, least: 0.99 },
   { width: 1366, height: 768, least: 0.99 },
   { width: 1920, height: 1080, least: 0.99 },
 ];
+
+// The largest 4:3 picture beside `n` keys of at least 64 x 64, 12 px apart and
+// from the picture and the window's edge, in a band along one side in one
+// line or two: what the best place of the keys gives. Every window size
+// gets at least 97 % of it.
+function largestBesideKeys(width, height, n) {
+  let best = 0;
+  for (const under of [true, false]) {
+    for (const lines of [1, 2]) {
+      const perLine = Math.ceil(n / lines);
+      if (perLine * 64 + (perLine + 1) * 12 > (under ? width : height)) continue;
+      const band = lines * 64 + (lines + 1) * 12;
+      const w = under ? width : width - band;
+      const h = under ? height - band : height;
+      best = Math.max(best, Math.min(w, h * 4 / 3) ** 2 * 3 / 4);
+    }
+  }
+  return best;
+}
 
 async function screenShape(browser, url) {
   for (const shape of SHAPES) {
@@ -427,6 +448,14 @@ async function screenShape(browser, url) {
       problems.push(`the game takes ${(share * 100).toFixed(1)} % of the window, ` +
                     `${(box.width * box.height / largest * 100).toFixed(1)} % of the largest 4:3`);
     }
+    const keyCount = await page.locator('.key').count();
+    const besideKeys = box.width * box.height / largestBesideKeys(shape.width, shape.height, keyCount);
+    if (besideKeys < 0.97) problems.push(`${(besideKeys * 100).toFixed(1)} % of the largest 4:3 beside usable keys`);
+    // Nothing empty between the picture and the keys under it.
+    if ((await page.locator('#stage').getAttribute('data-layout')) === 'under') {
+      const first = await page.getByRole('button', { name: 'Next', exact: true }).boundingBox();
+      if (first.y - (box.y + box.height) > 12.5) problems.push(`${first.y - (box.y + box.height)} px between picture and keys`);
+    }
     const boxes = [];
     for (const name of ['Next', 'Choose', 'Menu', 'Again', 'Sound', 'Voice']) {
       const b = await page.getByRole('button', { name, exact: true }).boundingBox();
@@ -450,7 +479,8 @@ async function screenShape(browser, url) {
       .filter((s) => s.offsetParent !== null && s.scrollWidth > s.parentElement.clientWidth).map((s) => s.textContent));
     if (cut.length > 0) problems.push(`labels wider than their keys: ${cut.join(', ')}`);
     check(`at ${shape.width}x${shape.height} the screen is 4:3, sharp and takes ${(share * 100).toFixed(1)} % ` +
-          'of the window; the keys at least 64 px and 12 px apart, in view', problems);
+          `of the window, ${(besideKeys * 100).toFixed(1)} % of the largest beside usable keys; the keys at ` +
+          'least 64 px and 12 px apart, in view', problems);
     await context.close();
   }
 }
@@ -1193,7 +1223,6 @@ async function updateArrives(browser) {
   const problems = [];
   const a = makeBuild('build-a', () => {}, 2);
   const b = makeBuild('build-b', (dir) => {
-    appendTo('page.css', '\n/* build B */\n')(dir);
     appendTo('page.js', '\n// build B\n')(dir);
     appendTo('wordpal.js', '\n// build B\n')(dir);
   });
@@ -1224,14 +1253,14 @@ async function updateArrives(browser) {
   const asked = await page.evaluate(async (names) => {
     const out = [];
     for (const build of names) {
-      const r = await fetch(`page.css?build=${build}`);
+      const r = await fetch(`page.js?build=${build}`);
       out.push({ status: r.status, body: r.ok ? await r.text() : '' });
     }
     return out;
   }, [a.build, b.build, 'nonesuch']);
   [a, b].forEach((x, i) => {
-    if (asked[i].status !== 200 || asked[i].body !== fs.readFileSync(path.join(x.dir, 'page.css'), 'utf8')) {
-      problems.push(`page.css?build=${x.build}: status ${asked[i].status}, not that build's file`);
+    if (asked[i].status !== 200 || asked[i].body !== fs.readFileSync(path.join(x.dir, 'page.js'), 'utf8')) {
+      problems.push(`page.js?build=${x.build}: status ${asked[i].status}, not that build's file`);
     }
   });
   if (asked[2].status !== 503) problems.push(`a build not kept: status ${asked[2].status}`);
@@ -1244,16 +1273,16 @@ async function updateArrives(browser) {
   // have kept) is fetched again on the next load, and the cache heals.
   await page.evaluate(async (build) => {
     const cache = await caches.open(`wordpal-${build}`);
-    await cache.put('page.css', new Response('/* cut', { headers: { 'Content-Type': 'text/css' } }));
+    await cache.put('page.js', new Response('// cut', { headers: { 'Content-Type': 'text/javascript' } }));
   }, b.build);
   const healed = await load(page, [a, b]);
   const kept = await page.evaluate(async (build) => {
-    const hit = await (await caches.open(`wordpal-${build}`)).match('page.css');
+    const hit = await (await caches.open(`wordpal-${build}`)).match('page.js');
     return hit ? (await hit.text()).length : 0;
   }, b.build);
-  const whole = fs.statSync(path.join(b.dir, 'page.css')).size;
+  const whole = fs.statSync(path.join(b.dir, 'page.js')).size;
   if (healed.failed || healed.page !== b.build) problems.push(`the load ran ${healed.page} (${healed.failed})`);
-  if (kept !== whole) problems.push(`the cache holds ${kept} bytes of page.css, the file ${whole}`);
+  if (kept !== whole) problems.push(`the cache holds ${kept} bytes of page.js, the file ${whole}`);
   check('a cached file that is not whole is fetched again, and the cache heals', problems);
   await context.close();
   await server.stop();
@@ -1290,11 +1319,14 @@ async function brokenDownloads(browser) {
         'no worker keeps the broken file', problems.splice(0));
 
   // That visitor returns after a new deploy with a broken file: the old build
-  // goes on playing; once the deploy is whole, it arrives.
+  // goes on playing; once the deploy is whole, it arrives. (The file cut is
+  // one the deploy changed: one it left as it was the worker takes from the
+  // old build's cache, as the last case here shows.)
   await workerSettled(page);
-  const next = makeBuild('build-next', appendTo('page.css', '\n/* next */\n'));
-  const broken = makeBuild('build-next-broken', appendTo('page.css', '\n/* next */\n'));
-  truncate('wordpal.wasm')(broken.dir);
+  const changed = (dir) => { appendTo('page.js', '\n// next\n')(dir); appendTo('wordpal.js', '\n// next\n')(dir); };
+  const next = makeBuild('build-next', changed);
+  const broken = makeBuild('build-next-broken', changed);
+  truncate('wordpal.js')(broken.dir);
   server.setRoot(broken.dir);
   const seen = [];
   for (let i = 0; i < 3; i++) {
@@ -1310,7 +1342,27 @@ async function brokenDownloads(browser) {
   for (let i = 0; i < 3; i++) after.push((await load(page, [whole, next])).page);
   if (after.indexOf(next.build) < 0 || after.indexOf(next.build) > 1) problems.push(`once whole, the loads ran ${after.join(', ')}`);
   check('a new deploy with a file cut short keeps the old build playing for a returning visitor; ' +
-        `once whole, it arrives on the first or second load (${after.join(', ')})`, problems);
+        `once whole, it arrives on the first or second load (${after.join(', ')})`, problems.splice(0));
+
+  // A deploy that leaves wordpal.wasm as it was, its copy on the server cut
+  // short: the worker never asks for it, it takes the old build's, and the
+  // deploy arrives whole.
+  await workerSettled(page);
+  const later = makeBuild('build-later', appendTo('page.js', '\n// later\n'));
+  truncate('wordpal.wasm')(later.dir);
+  server.setRoot(later.dir);
+  const before = server.requests().length;
+  const arrived = [];
+  for (let i = 0; i < 3; i++) {
+    arrived.push((await load(page, [next, later])).page);
+    await workerSettled(page);
+  }
+  if (arrived.indexOf(later.build) < 0 || arrived.indexOf(later.build) > 1) problems.push(`the loads ran ${arrived.join(', ')}`);
+  if (server.requests().slice(before).some((r) => r === '/wordpal.wasm')) problems.push('the server was asked for wordpal.wasm');
+  await page.getByRole('button', { name: 'Play' }).click();
+  await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('the new build does not play'));
+  check('a deploy that leaves wordpal.wasm as it was takes it from the old build\'s cache, never from the ' +
+        `server, and arrives on the first or second load (${arrived.join(', ')})`, problems);
   await context.close();
   await server.stop();
 }
@@ -1326,7 +1378,7 @@ async function offline(context, server) {
   await page.reload();
   await page.waitForSelector('#play:not([disabled])', { timeout: 10000 })
     .catch(() => problems.push('no Play button with the server gone'));
-  for (const file of ['/', '/page.js', '/page.css', '/wordpal.js', '/wordpal.wasm']) {
+  for (const file of ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']) {
     if (fromWorker.get(file) !== true) problems.push(`${file}: ${fromWorker.has(file) ? 'from the network' : 'not loaded'}`);
   }
   if (problems.length === 0) {
@@ -1334,6 +1386,138 @@ async function offline(context, server) {
     await waitFor(page, () => window.wordpal.frames >= 1, 10000).catch(() => problems.push('no logo'));
   }
   check('after one visit the page starts with the server gone, its files from the service worker', problems);
+}
+
+// A start file missing (404) on a first visit: the failure message and
+// "Try again", which plays once the file is back.
+async function startFileMissing(browser) {
+  for (const file of ['page.js', 'wordpal.js', 'wordpal.wasm']) {
+    const problems = [];
+    const built = makeBuild(`build-without-${file}`, () => {});
+    const kept = path.join(outDir, `kept-${file}`);
+    fs.renameSync(path.join(built.dir, file), kept);
+    const server = await serve(built.dir);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Try again' }).waitFor({ timeout: 20000 })
+      .catch(() => problems.push('no "Try again"'));
+    const note = await page.locator('#start-note').textContent();
+    if (!/could not load/.test(note)) problems.push(`the message: ${JSON.stringify(note)}`);
+    if (await page.locator('#play').isVisible()) problems.push('Play is shown');
+    fs.renameSync(kept, path.join(built.dir, file));
+    await page.getByRole('button', { name: 'Try again' }).click().catch(() => {});
+    await page.waitForSelector('#play:not([disabled])', { timeout: 20000 })
+      .catch(() => problems.push('"Try again" did not load the page once the file was back'));
+    check(`${file} missing (404): the failure message and "Try again", which works once it is back`, problems);
+    await context.close();
+    await server.stop();
+  }
+}
+
+// A first visit: "Ready to play offline" once the worker holds the build
+// whole, and at the start of every visit after; the worker takes the files
+// the page has just loaded instead of asking the server for each again.
+async function readyOffline(browser) {
+  const problems = [];
+  const server = await serve(site);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('#play:not([disabled])');
+  const note = page.locator('#start .offline-note');
+  await note.waitFor({ state: 'visible', timeout: 30000 }).catch(() => problems.push('no "Ready to play offline"'));
+  const text = await note.textContent();
+  if (text !== 'Ready to play offline') problems.push(`the note says ${JSON.stringify(text)}`);
+  const kept = await page.evaluate(async (build) => {
+    const cache = await caches.open(`wordpal-${build}`);
+    return Boolean(await cache.match('.build'));
+  }, await state(page, () => window.wordpal.build.page));
+  if (!kept) problems.push('the note came before the worker held the build');
+  const asked = server.requests();
+  const twice = ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']
+    .filter((f) => asked.filter((a) => a === f).length > 1);
+  if (twice.length > 0) problems.push(`asked of the server twice: ${twice.join(' ')}`);
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  await note.waitFor({ state: 'visible', timeout: 3000 }).catch(() => problems.push('not said at the next visit'));
+  check('a first visit says "Ready to play offline" once the worker holds the build, and every visit ' +
+        'after; no start file is asked of the server twice', problems);
+  await context.close();
+  await server.stop();
+}
+
+// The voice bank kept by build A stays for build B after an update, offline;
+// a bank that is not whole (status 200) is never handed to the page, and the
+// next press of Voice asks again and gets the mended one.
+async function voiceSurvives(browser) {
+  if (spawnSync('sox', ['--version']).status !== 0) {
+    check('the voice bank through updates and damage (skipped: no sox to make clips with)', []);
+    return;
+  }
+  let problems = [];
+  const a = makeBuild('voice-a', voicePack, 2);
+  const b = makeBuild('voice-b', (dir) => {
+    fs.copyFileSync(path.join(a.dir, 'voice.pack'), path.join(dir, 'voice.pack'));
+    appendTo('page.js', '\n// build B\n')(dir);
+  });
+  const server = await serve(a.dir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const voice = page.getByRole('button', { name: 'Voice', exact: true });
+  await page.goto(server.url);
+  await page.waitForSelector('#play:not([disabled])');
+  await workerSettled(page);
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])');
+  await voice.click();
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000).catch(() => problems.push('no voice bank in build A'));
+  await voice.click();  // off again: build B's page does not ask for the bank online
+  server.setRoot(b.dir);
+  const builds = [];
+  for (let i = 0; i < 3 && builds.at(-1) !== b.build; i++) {
+    builds.push((await load(page, [a, b])).page);
+    await workerSettled(page);
+  }
+  if (builds.at(-1) !== b.build) problems.push(`build B did not arrive: ${builds.join(', ')}`);
+  await server.stop();
+  await page.reload();
+  await page.waitForSelector('#play:not([disabled])', { timeout: 10000 }).catch(() => problems.push('no Play offline'));
+  await voice.click();
+  await waitFor(page, () => window.wordpal.voiceLoaded, 5000)
+    .catch(() => problems.push('build B has no voice bank offline'));
+  check('after an update the new build has the voice bank offline, taken from the old build\'s cache', problems);
+  await context.close();
+
+  problems = [];
+  const damaged = makeBuild('voice-damaged', voicePack);
+  const bank = path.join(damaged.dir, 'voice.pack');
+  const whole = fs.readFileSync(bank);
+  const zeroed = Buffer.from(whole);
+  zeroed.fill(0, whole.indexOf('\n\n') + 2);  // the index stays, the audio is gone
+  fs.writeFileSync(bank, zeroed);
+  const mended = await serve(damaged.dir);
+  const context2 = await browser.newContext();
+  const page2 = await context2.newPage();
+  const voice2 = page2.getByRole('button', { name: 'Voice', exact: true });
+  await page2.goto(mended.url);
+  await page2.waitForSelector('#play:not([disabled])');
+  await workerSettled(page2);
+  await page2.reload();
+  await page2.waitForSelector('#play:not([disabled])');
+  await voice2.click();
+  await waitFor(page2, () => document.querySelector('.key.voice').getAttribute('aria-pressed') === 'false', 5000)
+    .catch(() => problems.push('Voice stays on with a bank that is not whole'));
+  if (await state(page2, () => window.wordpal.voiceLoaded)) problems.push('the damaged bank was handed to the page');
+  fs.writeFileSync(bank, whole);
+  await voice2.click();
+  await waitFor(page2, () => window.wordpal.voiceLoaded, 5000)
+    .catch(() => problems.push('the next press of Voice did not get the mended bank'));
+  if ((await voice2.getAttribute('aria-pressed')) !== 'true') problems.push('Voice is not on with the mended bank');
+  check('a voice bank that does not match its hash is never handed to the page; the next press of Voice ' +
+        'gets the mended one', problems);
+  await context2.close();
+  await mended.stop();
 }
 
 // ---------- run ----------
@@ -1359,6 +1543,9 @@ try {
   await soundButton(browser, server.url);
   await slowCpu(browser, server.url);
   await voiceAndLiveRegion(browser);
+  await voiceSurvives(browser);
+  await startFileMissing(browser);
+  await readyOffline(browser);
   await updateArrives(browser);
   await brokenDownloads(browser);
   const [visited] = await Promise.all([
