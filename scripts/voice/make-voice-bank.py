@@ -42,6 +42,13 @@ SPEED = 0.9
 # bank packs into under 800 KB.
 WORD_QUALITY = "2"
 SENTENCE_QUALITY = "-0.5"
+# A yes/no question's voice rises over its last RISE_SECONDS of sound by
+# RISE_CENTS, gliding over RISE_GLIDE of that stretch: festival ends every
+# question 0.6 to 2.7 semitones under its own median pitch.
+YES_NO_OPENINGS = ("Is", "Are", "Does", "Do", "Can", "Will", "Has")
+RISE_SECONDS = 0.35
+RISE_CENTS = 500
+RISE_GLIDE = 0.8
 # One Ogg serial number for every clip (oggenc picks a random one otherwise):
 # with no tags, the header pages (about 3.4 KB, mostly codebooks) of all the
 # clips of one quality are then the same bytes, which `wordpal-pic
@@ -210,7 +217,28 @@ def at_loudness(samples, target):
 
 
 def vorbis_quality(name):
-    return WORD_QUALITY if name.startswith(("word-", "menu-")) else SENTENCE_QUALITY
+    return SENTENCE_QUALITY if name.startswith(("sentence-", "question-", "answer-")) else WORD_QUALITY
+
+
+def yes_no_question(name, text):
+    """A question answered yes or no ("Is the cake big?"), whose voice rises
+    at its end; one asking who, what or where falls."""
+    return name.startswith("question-") and text.split(" ", 1)[0] in YES_NO_OPENINGS
+
+
+def risen(samples, work):
+    """The last syllable bent up: festival's voice lets every question fall
+    at its end, which a child hears as a statement. sox's bend raises the
+    pitch over the last stretch of sound (the clip ends in TAIL_MS of
+    silence) and holds it there to the end."""
+    sound_s = len(samples) / RATE - TAIL_MS / 1000.0
+    start_s = max(0.0, sound_s - RISE_SECONDS)
+    src, dst = work / "flat.wav", work / "risen.wav"
+    loudness.write_wav(src, samples, RATE)
+    subprocess.run(["sox", str(src), str(dst), "bend", "-f", "50", "-o", "32",
+                    f"{start_s:.3f},{RISE_CENTS},{RISE_SECONDS * RISE_GLIDE:.3f}"], check=True)
+    out, _ = loudness.read_wav(dst)
+    return out
 
 
 def encode(samples, ogg, work, target, quality):
@@ -268,7 +296,10 @@ def main():
         for name, samples in clips.items():
             # Trimmed at its loudness, so that the edge is the level heard;
             # then brought back to the target the fades moved it from.
-            finals[name] = at_loudness(trimmed(at_loudness(samples, target)), target)
+            shaped = trimmed(at_loudness(samples, target))
+            if yes_no_question(name, dict(texts)[name]):
+                shaped = risen(shaped, work)
+            finals[name] = at_loudness(shaped, target)
             encode(finals[name], out / f"{name}.ogg", work, target, vorbis_quality(name))
         # How hard the limiter worked: the loudest clip's peak before it.
         worst = max(20.0 * math.log10(loudness.peak(s) / PEAK_CEILING) + target - measured[n]

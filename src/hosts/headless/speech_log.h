@@ -7,6 +7,8 @@
 //   TIME NAME cut by CAUSE before it began   cut while it waited its turn
 //   TIME NAME silent (sound off)        asked for while the sound was off
 //   TIME NAME silent (no clip)          the bank has no such clip
+// A prompt said again (after a stray key's beep, after "Try again", or at
+// the script's `again`) is written as any utterance is, under its own name.
 // CAUSE: "note" (a note of the speaker began, a rest too), "newer" (the program asked for
 // another one after reading a key), "sound off" (Alt-S), "end" (the run
 // ended). TIME as in trace.txt ("HH:MM:SS.uuuuuu"), MS whole milliseconds.
@@ -40,8 +42,10 @@ class SpeechLog {
   void note(int64_t now_us);
   // The program's sound switch stands at `on` from `now_us`.
   void sound_switched(int64_t now_us, bool on);
-  // The run is over at `now_us`: the utterances left are settled.
-  void finish(int64_t now_us);
+  // The run is over at `now_us`: the utterances left are settled. With a
+  // `linger_us` (the window kept for "Goodbye") they may sound on that much
+  // longer before the end cuts them.
+  void finish(int64_t now_us, int64_t linger_us = 0);
 
   // One line per utterance settled so far, in the order asked.
   const std::vector<std::string>& lines() const { return lines_; }
