@@ -220,10 +220,11 @@ With no options WordPal opens its window. Options:
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
   --voice               WordPal speaks: the menu entry under the arrow, each
-                        word, sentence and question, and the right answer
-                        (Alt-V switches it in the window; Alt-S silences it
-                        with the rest of the sound); with --headless the run
-                        writes speech.txt, what was said when
+                        word, sentence and question, and the answer (Alt-V
+                        switches it in the window, F12 says the question
+                        again; Alt-S silences it with the rest of the
+                        sound); with --headless the run writes speech.txt,
+                        what was said when
   --voice-dir DIR       with --voice: recordings of your own voice (Ogg Vorbis
                         or WAV, named as the clips: word-candle.ogg, ...; see
                         `wordpal-pic voice-check DIR`) said in place of the
