@@ -269,9 +269,12 @@ def encode(samples, ogg, work, target, quality):
     """Vorbis of the samples. The codec blurs the quietest start of a clip
     into nothing, so the silence is measured again as decoded, and what
     stands before the first sound beyond LEAD_MS is cut and the clip,
-    brought back to the target loudness, made again."""
+    brought back to the target loudness, made again. A quiet onset (the
+    breath before "kite"'s burst) may stand near the measure's level, so that
+    bringing the clip back moves the first sound again: a few more tries
+    settle it."""
     wav = work / "clip.wav"
-    for _ in range(3):
+    for _ in range(6):
         loudness.write_wav(wav, samples, RATE)
         subprocess.run(["oggenc", "--quiet", "-q", quality, "--serial", OGG_SERIAL,
                         "-o", str(ogg), str(wav)], check=True)
