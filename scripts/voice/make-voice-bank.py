@@ -6,13 +6,14 @@ and manifest.txt, from the program's own texts.
 
 BUILD_DIR holds a build's wordpal_voice_texts, which prints the texts and the
 intro jingle from the program's tables. Needs Debian's festival,
-festvox-us-slt-hts and vorbis-tools (scripts/install-deps.sh voice).
+festvox-us-slt-hts, vorbis-tools and sox (scripts/install-deps.sh voice).
 
 Each clip: festival's CMU US SLT HTS voice a little slower than its default,
 16 kHz; silence before the first sound and after the last cut away; a short
 fade at both ends; scaled so that every clip has the same integrated
 loudness, just under that of the jingle as the desktop plays it, with a
-smooth limiter keeping the peaks clear of full scale; then Vorbis at the
+smooth limiter keeping the peaks clear of full scale; a yes/no question's
+last syllable bent up, so that it rises as a question; then Vorbis at the
 lowest quality at which the words stay clear (lower for sentences), every
 clip with one Ogg serial number.
 """
