@@ -14,7 +14,7 @@
 #   package  what `make package` builds the Debian package with
 #          (dpkg-shlibdeps, dpkg-buildflags), and lintian to check it
 #   voice  what scripts/voice/make-voice-bank.py makes the voice bank with:
-#          festival, its CMU US SLT HTS voice and the Vorbis encoder (the
+#          festival, its CMU US SLT HTS voice, the Vorbis encoder and sox (the
 #          build itself only packs the clips in data/voice)
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
@@ -31,7 +31,7 @@ declare -A groups=(
   [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db libxtst-dev vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
-  [voice]="festival festvox-us-slt-hts vorbis-tools"
+  [voice]="festival festvox-us-slt-hts vorbis-tools sox"
   [web]="emscripten"
   [webtest]="chromium nodejs"
   [style]="clang-format clang-tidy shellcheck"

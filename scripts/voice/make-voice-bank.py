@@ -6,13 +6,14 @@ and manifest.txt, from the program's own texts.
 
 BUILD_DIR holds a build's wordpal_voice_texts, which prints the texts and the
 intro jingle from the program's tables. Needs Debian's festival,
-festvox-us-slt-hts and vorbis-tools (scripts/install-deps.sh voice).
+festvox-us-slt-hts, vorbis-tools and sox (scripts/install-deps.sh voice).
 
 Each clip: festival's CMU US SLT HTS voice a little slower than its default,
 16 kHz; silence before the first sound and after the last cut away; a short
 fade at both ends; scaled so that every clip has the same integrated
 loudness, just under that of the jingle as the desktop plays it, with a
-smooth limiter keeping the peaks clear of full scale; then Vorbis at the
+smooth limiter keeping the peaks clear of full scale; a yes/no question's
+last syllable bent up, so that it rises as a question; then Vorbis at the
 lowest quality at which the words stay clear (lower for sentences), every
 clip with one Ogg serial number.
 """
@@ -28,20 +29,28 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import loudness  # noqa: E402
+import pitch  # noqa: E402
 
 RATE = 16000
 # hts_engine's speed: below 1 is slower. 0.9 stretches speech by about a
 # tenth, enough for a child to follow without sounding drawn out.
 SPEED = 0.9
 # Vorbis quality by what a clip says. A word or a menu entry is heard alone,
-# with nothing around it to help: below 2 the words blur. Of the fifty words,
-# the recogniser of tests/voice hears 47 at 2, 46 at 1.5 and at 1, 45 at 0,
-# 44 at -1. A sentence carries its words in context: all fifty answer
-# sentences are heard right at every quality down to -1. Sentences,
-# questions and answers are most of the bank's sound, so at -0.5 the whole
-# bank packs into under 800 KB.
-WORD_QUALITY = "2"
+# with nothing around it to help: below 2 the words blur, and at 2 "boy" is
+# heard as "plane" by the recogniser of tests/voice (at 4 it is "boy"; 4 adds
+# about 70 KB to the pack). A sentence carries its words in context: all
+# fifty answer sentences are heard right at every quality down to -1.
+# Sentences, questions and answers are most of the bank's sound, so at -0.5
+# the whole bank packs into under 900 KB.
+WORD_QUALITY = "4"
 SENTENCE_QUALITY = "-0.5"
+# A yes/no question's voice rises over its last RISE_SECONDS of sound by
+# RISE_CENTS, gliding over RISE_GLIDE of that stretch: festival ends every
+# question 0.6 to 2.7 semitones under its own median pitch.
+YES_NO_OPENINGS = ("Is", "Are", "Does", "Do", "Can", "Will", "Has")
+RISE_SECONDS = 0.3
+RISE_CENTS = 600
+RISE_GLIDE = 0.8
 # One Ogg serial number for every clip (oggenc picks a random one otherwise):
 # with no tags, the header pages (about 3.4 KB, mostly codebooks) of all the
 # clips of one quality are then the same bytes, which `wordpal-pic
@@ -71,6 +80,18 @@ BELOW_JINGLE_LU = 2.0
 LIMIT_LOOKAHEAD_MS = 2.0
 LIMIT_ATTACK_MS = 1.0
 LIMIT_RELEASE_MS = 60.0
+
+# How festival says a word alone, where its own way is heard as another
+# word (its lexicon's phones, syllables with their stress). Only the word
+# clips use them; in a sentence the words around carry it.
+#   drum: "d r ah m" is heard as "fan" at every speed and quality; with the
+#         affricated "dr" of everyday American speech it is "drum".
+#   egg:  the short "g" is lost at the end ("cat", "bed"); held a little
+#         longer it stays.
+WORD_PRONUNCIATIONS = {
+    "drum": "((jh r ah m) 1)",
+    "egg": "((eh g g) 1)",
+}
 
 HERE = Path(__file__).resolve().parent
 
@@ -136,12 +157,21 @@ def synthesize(items, work, cache):
     script = ["(voice_cmu_us_slt_arctic_hts)",
               f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {SPEED}))))']
     paths = {}
-    for name, text in items:
-        key = hashlib.sha1(f"{SPEED} {RATE} {text}".encode()).hexdigest()
+    # The word clips last, after their own pronunciations are in the
+    # lexicon, so that no sentence is said with them.
+    ordered = sorted(items, key=lambda item: item[0].startswith("word-"))
+    added = False
+    for name, text in ordered:
+        said_as = WORD_PRONUNCIATIONS.get(text) if name.startswith("word-") else None
+        key = hashlib.sha1(f"{SPEED} {RATE} {text} {said_as or ''}".encode()).hexdigest()
         path = (cache or work) / f"{key}.wav"
         paths[name] = path
         if path.exists():
             continue
+        if name.startswith("word-") and not added:
+            script += [f"(lex.add.entry '({scheme_string(w)} n ({phones})))"
+                       for w, phones in WORD_PRONUNCIATIONS.items()]
+            added = True
         script.append(f"(set! utt (utt.synth (Utterance Text {scheme_string(text)})))")
         script.append(f"(utt.wave.resample utt {RATE})")
         script.append(f"(utt.save.wave utt {scheme_string(str(path))} 'riff)")
@@ -210,16 +240,42 @@ def at_loudness(samples, target):
 
 
 def vorbis_quality(name):
-    return WORD_QUALITY if name.startswith(("word-", "menu-")) else SENTENCE_QUALITY
+    return SENTENCE_QUALITY if name.startswith(("sentence-", "question-", "answer-")) else WORD_QUALITY
+
+
+def yes_no_question(name, text):
+    """A question answered yes or no ("Is the cake big?"), whose voice rises
+    at its end; one asking who, what or where falls."""
+    return name.startswith("question-") and text.split(" ", 1)[0] in YES_NO_OPENINGS
+
+
+def risen(samples, work):
+    """The last syllable bent up: festival's voice lets every question fall
+    at its end, which a child hears as a statement. sox's bend raises the
+    pitch over the last RISE_SECONDS of voicing (found by pitch.py; a final
+    "sk" or "t" has none) and holds it there to the end. sox's guard keeps
+    the bend from clipping; the clip is brought back to its loudness after."""
+    voiced = [t for t, f in pitch.track(samples) if f]
+    end_s = (voiced[-1] + pitch.WINDOW / pitch.RATE) if voiced else len(samples) / RATE
+    start_s = max(0.0, end_s - RISE_SECONDS)
+    src, dst = work / "flat.wav", work / "risen.wav"
+    loudness.write_wav(src, samples, RATE)
+    subprocess.run(["sox", "-D", str(src), str(dst), "gain", "-6", "bend", "-f", "50", "-o", "32",
+                    f"{start_s:.3f},{RISE_CENTS},{RISE_SECONDS * RISE_GLIDE:.3f}"], check=True)
+    out, _ = loudness.read_wav(dst)
+    return out
 
 
 def encode(samples, ogg, work, target, quality):
     """Vorbis of the samples. The codec blurs the quietest start of a clip
     into nothing, so the silence is measured again as decoded, and what
     stands before the first sound beyond LEAD_MS is cut and the clip,
-    brought back to the target loudness, made again."""
+    brought back to the target loudness, made again. A quiet onset (the
+    breath before "kite"'s burst) may stand near the measure's level, so that
+    bringing the clip back moves the first sound again: a few more tries
+    settle it."""
     wav = work / "clip.wav"
-    for _ in range(3):
+    for _ in range(6):
         loudness.write_wav(wav, samples, RATE)
         subprocess.run(["oggenc", "--quiet", "-q", quality, "--serial", OGG_SERIAL,
                         "-o", str(ogg), str(wav)], check=True)
@@ -268,7 +324,10 @@ def main():
         for name, samples in clips.items():
             # Trimmed at its loudness, so that the edge is the level heard;
             # then brought back to the target the fades moved it from.
-            finals[name] = at_loudness(trimmed(at_loudness(samples, target)), target)
+            shaped = trimmed(at_loudness(samples, target))
+            if yes_no_question(name, dict(texts)[name]):
+                shaped = risen(shaped, work)
+            finals[name] = at_loudness(shaped, target)
             encode(finals[name], out / f"{name}.ogg", work, target, vorbis_quality(name))
         # How hard the limiter worked: the loudest clip's peak before it.
         worst = max(20.0 * math.log10(loudness.peak(s) / PEAK_CEILING) + target - measured[n]

@@ -8,8 +8,9 @@ integrated loudness (BS.1770, see loudness.py), leading silence (before the
 first sample at -45 dBFS or more, 30 dB under the clips' loudness), peak and the bank's bytes, beside the
 jingle's loudness rendered from the program's table. Exit status 1 when the
 clips' loudness spreads over more than 1 LU, sits more than 3 LU from the
-jingle's, a clip's leading silence passes 20 ms or a peak reaches full
-scale; 77 when oggdec is missing.
+jingle's, a clip's leading silence passes 20 ms, a peak reaches full
+scale or a yes/no question ends at or below its median pitch (pitch.py);
+77 when oggdec is missing.
 """
 
 import argparse
@@ -24,6 +25,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import loudness  # noqa: E402
+import pitch  # noqa: E402
 
 SKIP = 77
 FIRST_SOUND = 10.0 ** (-45.0 / 20.0)  # -45 dBFS: 30 dB under the clips' loudness
@@ -46,7 +48,9 @@ def main():
         return SKIP
     bank = Path(args.bank)
     make = bank_script()
-    _, jingle = make.program_texts(args.build_dir)
+    program_texts, jingle = make.program_texts(args.build_dir)
+    texts = dict(program_texts)
+    rises = {}
     jingle_lufs = loudness.integrated_loudness(make.render_jingle(jingle), make.RATE)
 
     clips = sorted(bank.glob("*.ogg"))
@@ -60,6 +64,8 @@ def main():
             lufs[clip.stem] = loudness.integrated_loudness(samples, rate)
             lead[clip.stem] = loudness.leading_silence_ms(samples, rate, FIRST_SOUND)
             peaks[clip.stem] = loudness.peak(samples)
+            if make.yes_no_question(clip.stem, texts.get(clip.stem, "")):
+                rises[clip.stem] = pitch.final_movement(samples)
 
     def spread(values, unit, fmt="{:.1f}"):
         v = sorted(values)
@@ -73,6 +79,10 @@ def main():
     print(f"integrated loudness: {spread(lufs.values(), 'LUFS')}")
     print(f"leading silence: {spread(lead.values(), 'ms')}")
     print(f"peak: {spread(peak_db.values(), 'dBFS')}")
+    ends = [r[2] for r in rises.values() if r]
+    if ends:
+        print(f"yes/no questions' end above their median pitch: "
+              f"{spread(ends, 'semitones')} ({len(ends)} questions)")
 
     problems = []
     if max(lufs.values()) - min(lufs.values()) > 1.0:
@@ -81,6 +91,9 @@ def main():
         problems.append("loudness more than 3 LU from the jingle's")
     problems += [f"{n}: {ms:.1f} ms of silence first" for n, ms in lead.items() if ms > 20.0]
     problems += [f"{n}: peak at full scale" for n, p in peaks.items() if p >= 32767 / 32768]
+    # A question answered yes or no rises at its end (see make-voice-bank.py).
+    problems += [f"{n}: a yes/no question that does not rise at its end"
+                 for n, r in rises.items() if r is None or r[2] <= 0.0]
     for p in problems:
         print(p)
     return 1 if problems else 0

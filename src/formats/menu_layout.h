@@ -23,22 +23,22 @@ struct MenuEntry {
   // Shown at text_row, column kMenuTextColumn; null for the door, which is
   // a picture (exit_picture at kMenuDoorPlace).
   const char* text;
-  const char* spoken;  // what a voice says for the entry
-  int16_t text_row;    // -1 for the door
-  int16_t arrow_y;     // the arrow's top line beside the entry
+  // What a voice says as the arrow lands on the entry: what the child will
+  // do, in a child's words, not the written label.
+  const char* spoken;
+  int16_t text_row;  // -1 for the door
+  int16_t arrow_y;   // the arrow's top line beside the entry
   MenuAction action;
 };
 
 // Entries 1 to 5 (menu_choice) are elements 0 to 4. The arrow lines follow
 // 24 x entry + 32, except the door's: 163, not 152.
 inline constexpr auto menu_entries = std::to_array<MenuEntry>({
-    {"Show Picture and Word", "Show Picture and Word", 8, 56, MenuAction::ShowPictureAndWord},
-    {"Given Picture, Choose Word", "Given Picture, Choose Word", 11, 80, MenuAction::ChooseWord},
-    {"Given Word, Choose Picture", "Given Word, Choose Picture", 14, 104,
-     MenuAction::ChoosePicture},
-    {"Read Sentence, Answer Question", "Read Sentence, Answer Question", 17, 128,
-     MenuAction::AnswerQuestion},
-    {nullptr, "Goodbye", -1, 163, MenuAction::Leave},
+    {"Show Picture and Word", "Look and listen", 8, 56, MenuAction::ShowPictureAndWord},
+    {"Given Picture, Choose Word", "Find the word", 11, 80, MenuAction::ChooseWord},
+    {"Given Word, Choose Picture", "Find the picture", 14, 104, MenuAction::ChoosePicture},
+    {"Read Sentence, Answer Question", "Listen and answer", 17, 128, MenuAction::AnswerQuestion},
+    {nullptr, "Stop playing", -1, 163, MenuAction::Leave},
 });
 
 // Entries are counted in int16_t, as menu_choice is.

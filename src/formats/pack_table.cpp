@@ -8,6 +8,7 @@
 #include "drawable_text.h"
 #include "menu_layout.h"
 #include "screen_texts.h"
+#include "utterance_texts.h"
 
 namespace wordpal {
 namespace {
@@ -19,9 +20,9 @@ constexpr std::string_view kFormatPrefix = "wordpal-pack-";
 constexpr std::array<std::string_view, 6> kRequiredHeaders = {"format",   "id",     "name",
                                                               "language", "author", "licence"};
 // The screen's texts, needed only when the pack is not in English.
-constexpr std::array<std::string_view, 10> kTextHeaders = {
-    "menu-1",     "menu-2",     "menu-3",     "menu-4",        "say-menu-1",
-    "say-menu-2", "say-menu-3", "say-menu-4", "say-menu-door", "loading"};
+constexpr std::array<std::string_view, 12> kTextHeaders = {
+    "menu-1",     "menu-2",     "menu-3",        "menu-4",      "say-menu-1",    "say-menu-2",
+    "say-menu-3", "say-menu-4", "say-menu-door", "say-goodbye", "say-try-again", "loading"};
 constexpr std::array<std::string_view, 5> kColumns = {"id", "word", "sentence", "question",
                                                       "answer"};
 
@@ -380,6 +381,8 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
     pack.texts.menu_said[entry - 1] = menu_entry(static_cast<int16_t>(entry)).spoken;
   }
   pack.texts.menu_said[4] = menu_entry(kMenuDoorEntry).spoken;
+  pack.texts.goodbye_said = goodbye_utterance().text;
+  pack.texts.try_again_said = try_again_utterance().text;
   pack.texts.loading = kLoadingText;
   const auto text_header = [&](std::string_view key, std::string& into) -> std::optional<int> {
     const auto found = headers.find(std::string(key));
@@ -402,6 +405,10 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
   }
   if (const auto line = text_header("say-menu-door", pack.texts.menu_said[4]))
     check.said(*line, "", pack.texts.menu_said[4]);
+  if (const auto line = text_header("say-goodbye", pack.texts.goodbye_said))
+    check.said(*line, "", pack.texts.goodbye_said);
+  if (const auto line = text_header("say-try-again", pack.texts.try_again_said))
+    check.said(*line, "", pack.texts.try_again_said);
   if (const auto line = text_header("loading", pack.texts.loading))
     check.drawn(*line, "", pack.texts.loading, TextPlaces::kLoading, "the loading line");
   return true;

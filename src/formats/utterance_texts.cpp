@@ -30,9 +30,15 @@ Utterance menu_utterance(int16_t entry) {
   return {name, menu_entry(entry).spoken};
 }
 
+Utterance goodbye_utterance() { return {"goodbye", "Goodbye"}; }
+
+Utterance try_again_utterance() { return {"try-again", "Try again"}; }
+
 std::vector<Utterance> all_utterances() {
   std::vector<Utterance> all;
   for (int16_t entry = 1; entry <= kMenuEntryCount; ++entry) all.push_back(menu_utterance(entry));
+  all.push_back(goodbye_utterance());
+  all.push_back(try_again_utterance());
   for (int16_t w = 0; w < WORD_COUNT; ++w) {
     all.push_back(word_utterance(w));
     all.push_back(sentence_utterance(w));

@@ -10,9 +10,17 @@
 
 namespace wordpal {
 
+// What an utterance is to the child, for a host that says the prompt again
+// when asked (a key, a button, a script step).
+enum class Saying {
+  Prompt,        // a new prompt: what the child is asked or shown now
+  PromptGoesOn,  // the prompt's next part (activity 4's question after its sentence)
+  Aside,         // said once, never again on request ("Try again", "Goodbye")
+};
+
 struct Utterance {
   std::string name;  // the clip's name, e.g. "word-candle"
-  std::string text;  // as written on the screen
+  std::string text;  // as written on the screen, or as said where nothing is written
 };
 
 // Word w as written under its picture.
@@ -21,11 +29,16 @@ Utterance word_utterance(int16_t w);
 Utterance sentence_utterance(int16_t w);
 Utterance question_utterance(int16_t w);
 Utterance answer_utterance(int16_t w);
-// Menu entry 1 to 4, or the door (entry 5), spoken "Goodbye".
+// Menu entry 1 to 4 as the arrow lands on it, in a child's words, or the
+// door (entry 5), "Stop playing".
 Utterance menu_utterance(int16_t entry);
+// Said as the door is chosen, before the window goes.
+Utterance goodbye_utterance();
+// Said after a wrong answer's buzz, before the question again.
+Utterance try_again_utterance();
 
-// Every utterance the bank holds, in a fixed order: the menu, then per word
-// its word, sentence, question and answer.
+// Every utterance the bank holds, in a fixed order: the menu, "Goodbye" and
+// "Try again", then per word its word, sentence, question and answer.
 std::vector<Utterance> all_utterances();
 
 }  // namespace wordpal

@@ -19,11 +19,12 @@ constexpr std::size_t kPictureLimit = 1u << 20;  // a 312x63 PNG, with an editor
 constexpr long kPicturePixelLimit = 320L * 200;  // decoded, before the size is judged
 constexpr std::size_t kClipLimit = 4u << 20;     // a sentence, said slowly, as WAV
 
-// The clips a word has, by the start of their names, and the menu's.
+// The clips a word has, by the start of their names, and the others': the
+// menu's, and what is said on leaving and after a wrong answer.
 constexpr std::array<std::string_view, 4> kWordClips = {"word-", "sentence-", "question-",
                                                         "answer-"};
-constexpr std::array<std::string_view, 5> kMenuClips = {"menu-1", "menu-2", "menu-3", "menu-4",
-                                                        "menu-door"};
+constexpr std::array<std::string_view, 7> kMenuClips = {
+    "menu-1", "menu-2", "menu-3", "menu-4", "menu-door", "goodbye", "try-again"};
 
 std::string hex(uint32_t rgb) {
   char text[8];
@@ -177,7 +178,8 @@ PackReading read_word_pack(const PackFiles& files) {
     if (!known) {
       problems.push_back({path, 0, "",
                           "no clip has this name — name it word-ID, sentence-ID, question-ID, "
-                          "answer-ID (ID a word's id), menu-1 to menu-4 or menu-door"});
+                          "answer-ID (ID a word's id), menu-1 to menu-4, menu-door, goodbye "
+                          "or try-again"});
       continue;
     }
     if (!clip_names.insert(name).second) {

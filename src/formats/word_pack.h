@@ -55,6 +55,8 @@ struct PackWord {
 struct PackScreenTexts {
   std::array<std::string, 4> menu;       // entries 1 to 4 as written
   std::array<std::string, 5> menu_said;  // entries 1 to 4 and the door, as said
+  std::string goodbye_said;              // said as the program leaves by the door
+  std::string try_again_said;            // said after a wrong answer's buzz
   std::string loading;                   // the last row while the pictures load
 };
 

@@ -10,12 +10,18 @@
 #include <string_view>
 #include <variant>
 
+#include "utterance_texts.h"  // Saying
+
 namespace wordpal::pc {
 class Video;
 class Keyboard;
 }  // namespace wordpal::pc
 
 namespace wordpal {
+
+// The longest a host with a voice keeps its window open after the program
+// ended itself, for "Goodbye" to be heard out.
+constexpr int64_t kFarewellLingerUs = 1'500'000;
 
 // Why a host ended the run.
 enum class HostEndReason {
@@ -104,10 +110,25 @@ class Host {
 
   // The program would say `text` aloud now: `name` is its clip in the voice
   // bank ("word-candle", "sentence-candle", "question-candle",
-  // "answer-candle", "menu-1" to "menu-4", "menu-door"). Never waits and
-  // never moves the program's time; a host without a voice does nothing.
-  // A newer utterance replaces the one playing; the next note cuts it.
-  virtual void say(std::string_view /*name*/, std::string_view /*text*/) {}
+  // "answer-candle", "menu-1" to "menu-4", "menu-door", "goodbye",
+  // "try-again"). Never waits and never moves the program's time; a host
+  // without a voice does nothing. One asked for after a key was read
+  // replaces the one playing, one asked for with no key read since the last
+  // follows it; the next note cuts it. `part` says whether it is the prompt
+  // (what the child is asked or shown now), which a host keeps to say again
+  // when the child asks to hear it (see Saying).
+  virtual void say(std::string_view /*name*/, std::string_view /*text*/, Saying /*part*/) {}
+
+  // The program would say its prompt again now, as the host keeps it from
+  // the utterances marked Saying::Prompt and Saying::PromptGoesOn, each
+  // part as `say` would. Never waits; nothing when no prompt was said yet.
+  virtual void say_prompt_again() {}
+
+  // The program has ended itself (the door): a host with a voice may keep
+  // its window until the last utterance ("Goodbye") is heard, for at most
+  // kFarewellLingerUs, while a close or a signal still ends it at once.
+  // Never called when the host ended the run.
+  virtual void program_ended() {}
 
   // What a screen reader would tell a child who cannot see the screen at
   // this moment, beyond what the program says aloud: an option shown as a

@@ -235,11 +235,12 @@ With no options WordPal opens its window. Options:
   --drive-a DIR         drive A: (default: empty)
   --drive-b DIR         drive B: (default: empty)
   --voice               WordPal speaks: the menu entry under the arrow, each
-                        word, sentence and question, and the right answer
-                        (Alt-V switches it in the window, which remembers
-                        the choice for its next run; Alt-S silences it with
-                        the rest of the sound); with --headless the run
-                        writes speech.txt, what was said when
+                        word, sentence and question, and the answer (Alt-V
+                        switches it in the window, which remembers the
+                        choice for its next run, and F12 says the question
+                        again; Alt-S silences it with the rest of the
+                        sound); with --headless the run writes speech.txt,
+                        what was said when
   --no-voice            the window starts without the voice, whatever it
                         remembers (the default with --headless)
   --voice-dir DIR       recordings of your own voice (Ogg Vorbis or WAV,

@@ -32,17 +32,20 @@ struct RunEnd {
 
 class ProgramRun {
  public:
-  ProgramRun(Host& host, pc::PcSettings settings) : pc_(host, std::move(settings)) {}
+  ProgramRun(Host& host, pc::PcSettings settings) : host_(host), pc_(host, std::move(settings)) {}
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
   // Runs the program from its start; catches the host's end (HostEnded).
+  // When the program leaves by the door the host may keep its window for
+  // the farewell (Host::program_ended) before this returns.
   RunEnd run();
 
   const pc::Pc& pc() const { return pc_; }
   const ProgramState& state() const { return state_; }
 
  private:
+  Host& host_;
   pc::Pc pc_;
   ProgramState state_;
 };

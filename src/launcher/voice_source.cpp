@@ -9,7 +9,7 @@
 namespace wordpal {
 namespace {
 
-// A bank of 205 clips is under 2 MB; a file many times that is no pack.
+// A bank of 207 clips is under 2 MB; a file many times that is no pack.
 constexpr std::uintmax_t kLargestPackBytes = 64u << 20;
 
 // Read once, straight into the buffer the bank keeps.

@@ -133,7 +133,11 @@ void Pc::sound_tone(uint16_t frequency, uint16_t units) {
   host_.tone(frequency, divisor, units);
 }
 
-void Pc::say(std::string_view name, std::string_view text) { host_.say(name, text); }
+void Pc::say(std::string_view name, std::string_view text, Saying part) {
+  host_.say(name, text, part);
+}
+
+void Pc::say_prompt_again() { host_.say_prompt_again(); }
 void Pc::announce(std::string_view text) { host_.announce(text); }
 
 void Pc::sound_switched(bool on) { host_.sound_switched(on); }

@@ -14,6 +14,7 @@
 #include "disk.h"
 #include "dos_time.h"
 #include "keyboard.h"
+#include "utterance_texts.h"
 #include "video.h"
 
 namespace wordpal {
@@ -99,7 +100,9 @@ class Pc {
 
   // --- Beyond the PC: notices for a host that can use them ---
   // A text the program would have said aloud at this moment (see Host::say).
-  void say(std::string_view name, std::string_view text);
+  void say(std::string_view name, std::string_view text, Saying part);
+  // The prompt said again, as the host keeps it (see Host::say_prompt_again).
+  void say_prompt_again();
   // What a screen reader would tell at this moment (see Host::announce).
   void announce(std::string_view text);
   // The program's sound switch now stands at `on`.

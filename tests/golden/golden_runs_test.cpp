@@ -78,6 +78,17 @@ const std::vector<GoldenRow> kRows = {
      "pause 4000 esc pause 2500 enter pause 6000 space space enter pause 4000 alt-r pause 6000 "
      "esc pause 2500 space pause 1500 enter",
      kDefaultStartClockUs, 0xFF, Drives::AllOnC, true},
+    // The prompt said again: in activity 3 after a stray key's beep, after
+    // a wrong answer's buzz and "Try again", and at the script's `again`;
+    // in activity 4 the sentence and question the same ways, then the
+    // answer sentence after a right answer and at `again`; the door's
+    // "Goodbye" heard out.
+    {"voice-hear-again",
+     "space space space enter pause 2000 x pause 2000 enter pause 3000 again pause 2000 "
+     "space space enter pause 4000 space enter pause 6000 again pause 2000 esc pause 2500 "
+     "enter pause 7000 x pause 7000 enter pause 8000 again pause 7000 space space enter "
+     "pause 5000 space enter pause 8000 again pause 5000 esc pause 2500 space pause 1500 enter",
+     kDefaultStartClockUs, 0xFF, Drives::AllOnC, true},
 };
 
 // Three folders holding the fixture pictures split as SplitOverCAB says,

@@ -11,6 +11,7 @@
 #include "png_io.h"
 #include "screen_texts.h"
 #include "word_list.h"
+#include "utterance_texts.h"
 #include "word_pack.h"
 
 namespace {
@@ -48,6 +49,8 @@ TEST(EnglishPack, EqualsTheProgramsTables) {
     EXPECT_EQ(pack.texts.menu_said[entry - 1], wordpal::menu_entry(entry).spoken);
   }
   EXPECT_EQ(pack.texts.menu_said[4], wordpal::menu_entry(wordpal::kMenuDoorEntry).spoken);
+  EXPECT_EQ(pack.texts.goodbye_said, wordpal::goodbye_utterance().text);
+  EXPECT_EQ(pack.texts.try_again_said, wordpal::try_again_utterance().text);
   EXPECT_EQ(pack.texts.loading, wordpal::kLoadingText);
 }
 

@@ -57,14 +57,16 @@ TEST(WordPackReading, APackInAnotherLanguageBringsItsScreenTexts) {
                "#language:es\n#menu-1:Ver Dibujo y Palabra\n#menu-2:Dibujo, Elegir Palabra\n"
                "#menu-3:Palabra, Elegir Dibujo\n#menu-4:Leer y Contestar\n#say-menu-1:Ver dibujo y "
                "palabra\n#say-menu-2:Dibujo\n#say-menu-3:Palabra\n#say-menu-4:Leer\n"
-               "#say-menu-door:Adi\xC3\xB3s\n#loading:Cargando; un momento...");
+               "#say-menu-door:Salir\n#say-goodbye:Adi\xC3\xB3s\n#say-try-again:Otra vez\n"
+               "#loading:Cargando; un momento...");
   files["pack.tsv"] = bytes_of(text + pack_test::row("cow") + pack_test::row("hen") +
                                pack_test::row("pig") + pack_test::row("dog"));
   const wordpal::PackReading reading = wordpal::read_word_pack(files);
   for (const auto& problem : reading.problems) ADD_FAILURE() << problem.text();
   ASSERT_TRUE(reading.pack);
   EXPECT_EQ(reading.pack->texts.menu[0], "Ver Dibujo y Palabra");
-  EXPECT_EQ(reading.pack->texts.menu_said[4], "Adi\xC3\xB3s") << "a spoken text is not drawn";
+  EXPECT_EQ(reading.pack->texts.goodbye_said, "Adi\xC3\xB3s") << "a spoken text is not drawn";
+  EXPECT_EQ(reading.pack->texts.try_again_said, "Otra vez");
   EXPECT_EQ(reading.pack->texts.loading, "Cargando; un momento...");
 }
 

@@ -45,7 +45,7 @@ TEST(VoiceBankTexts, EveryClipMadeFromTheProgramsTextAsItIsNow) {
   std::map<std::string, ManifestRow> made;
   for (const ManifestRow& row : manifest()) made[row.name] = row;
   const std::vector<Utterance> wanted = all_utterances();
-  EXPECT_EQ(wanted.size(), 205u);
+  EXPECT_EQ(wanted.size(), 207u);
   EXPECT_EQ(made.size(), wanted.size()) << "the manifest lists clips the program never says";
   for (const Utterance& u : wanted) {
     const auto it = made.find(u.name);
@@ -67,8 +67,11 @@ TEST(VoiceBankTexts, NamesAreTheWordsInLowerCase) {
   EXPECT_EQ(answer_utterance(7).text, "The bird is in the egg.");
   EXPECT_EQ(answer_utterance(27).text, "Yes, the TV is new.");
   EXPECT_EQ(menu_utterance(5).name, "menu-door");
-  EXPECT_EQ(menu_utterance(5).text, "Goodbye");
-  EXPECT_EQ(menu_utterance(4).text, "Read Sentence, Answer Question");
+  // The menu says what the child will do, not the written label.
+  EXPECT_EQ(menu_utterance(5).text, "Stop playing");
+  EXPECT_EQ(menu_utterance(4).text, "Listen and answer");
+  EXPECT_EQ(goodbye_utterance().name, "goodbye");
+  EXPECT_EQ(try_again_utterance().name, "try-again");
 }
 
 TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {

@@ -26,9 +26,14 @@ std::vector<uint8_t> read_file(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A real clip of the bank, so that decoding meets what the build packs.
+// A real clip as the bank script makes them (one serial number, the header
+// pages of one quality shared), so that decoding meets what the build packs.
+// Kept apart from data/voice, whose clips are made again as the voice
+// improves: the damaged-sound cases need a clip with pages of sound between
+// its first and its last (menu-4 has three).
 std::vector<uint8_t> bank_clip(const std::string& name) {
-  return read_file(fs::path(WORDPAL_SOURCE_DIR) / "data" / "voice" / (name + ".ogg"));
+  return read_file(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "voice" / "data" / "clips" /
+                   (name + ".ogg"));
 }
 
 // Ogg's page checksum (CRC-32, polynomial 0x04C11DB7, not reflected), so a

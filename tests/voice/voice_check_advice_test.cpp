@@ -127,7 +127,7 @@ TEST(VoiceCheck, WarnsOfWhatWillSoundWrongBesideTheBuiltInVoice) {
   // "louder" for the one made louder, "record it louder" for the quiet ones.
   EXPECT_NE(err.find("LU louder than the built-in voice"), std::string::npos) << err;
   EXPECT_EQ(err.find("loudness not compared"), std::string::npos) << "the build's pack is found";
-  EXPECT_NE(out.find("8 of 10 files used; 205 clips in all\n8 clips recorded, 197 still the "
+  EXPECT_NE(out.find("8 of 10 files used; 207 clips in all\n8 clips recorded, 199 still the "
                      "built-in voice\n"),
             std::string::npos)
       << out;
@@ -150,7 +150,7 @@ TEST(VoiceList, NamesEveryClipWithItsText) {
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty() && line[0] != '#') ++clips;
     }
-    EXPECT_EQ(clips, 205) << "every clip of the bank";
+    EXPECT_EQ(clips, 207) << "every clip of the bank";
     for (const char* line : {"\nmenu-door\t", "\nword-candle\tcandle\n",
                              "\nquestion-cake\tIs the cake big?\n", "\nword-tv\tTV\n"}) {
       EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out.substr(0, 600);

@@ -39,7 +39,7 @@ TEST(VoiceCheck, NamesEachFileNotUsedAndWhy) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::string out = slurp(dir / "out"), err = slurp(dir / "err");
   EXPECT_NE(out.find("word-cat.ogg: used for word-cat"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 of 3 files used; 205 clips in all"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 3 files used; 207 clips in all"), std::string::npos) << out;
   EXPECT_NE(err.find("word-kitten.ogg: not used: no clip is named \"word-kitten\""),
             std::string::npos)
       << err;

@@ -71,10 +71,87 @@ std::vector<std::string> names(const HeadlessResult& r) {
 
 TEST(VoiceRun, MenuSaysTheEntryUnderTheArrowEachTimeItMoves) {
   const HeadlessResult r = run("space pause 3000 space space space space pause 2000 enter", true);
-  const std::vector<std::string> want = {"menu-1 played", "menu-2 cut by newer after 0 ms",
+  const std::vector<std::string> want = {"menu-1 played",
+                                         "menu-2 cut by newer after 0 ms",
                                          "menu-3 cut by newer after 0 ms",
-                                         "menu-4 cut by newer after 0 ms", "menu-door played"};
+                                         "menu-4 cut by newer after 0 ms",
+                                         "menu-door played",
+                                         "goodbye played"};
   EXPECT_EQ(names(r), want);
+}
+
+// The speech lines with each word's clips named by letters in the order the
+// words first come ("word-dog", "sentence-cake", "answer-cake" become
+// "word-A", "sentence-B", "answer-B"), so that a row says "the same prompt
+// again" without naming what the shuffle chose.
+std::vector<std::string> lettered(const HeadlessResult& r) {
+  std::vector<std::string> out;
+  std::vector<std::string> seen;
+  for (const std::string& name : names(r)) {
+    const std::size_t dash = name.find('-');
+    const std::string kind = name.substr(0, dash);
+    if (kind != "word" && kind != "sentence" && kind != "question" && kind != "answer") {
+      out.push_back(name);
+      continue;
+    }
+    const std::size_t space = name.find(' ');
+    const std::string word = name.substr(dash + 1, space - dash - 1);
+    auto it = std::find(seen.begin(), seen.end(), word);
+    if (it == seen.end()) it = seen.insert(seen.end(), word);
+    out.push_back(kind + "-" + static_cast<char>('A' + (it - seen.begin())) + name.substr(space));
+  }
+  return out;
+}
+
+// What is said at each moment and event (src/program/speech/speech_rules.h),
+// as speech.txt shows it. The pauses let each utterance be heard out. At
+// this clock the first option shown is wrong in activities 2 to 4.
+TEST(VoiceRun, EachMomentAndEventSaysWhatTheTableSays) {
+  struct Row {
+    const char* moment;
+    const char* script;
+    std::vector<std::string> said;
+  };
+  const std::vector<Row> rows = {
+      {"menu: again says the entry; the door says Stop playing, and Goodbye as it is chosen",
+       "space pause 2000 again pause 2000 space space space space pause 2000 again pause 2000 "
+       "enter",
+       {"menu-1 played", "menu-1 played", "menu-2 cut by newer after 0 ms",
+        "menu-3 cut by newer after 0 ms", "menu-4 cut by newer after 0 ms", "menu-door played",
+        "menu-door played", "goodbye played"}},
+      {"activity 1: a stray key's beep, then the word again; again says it too",
+       "space enter pause 2000 x pause 2000 again pause 2000 esc pause 2000",
+       {"menu-1 cut by newer after 50 ms", "word-A played", "word-A played", "word-A played",
+        "menu-2 played"}},
+      {"activity 2: a wrong answer's buzz, Try again, the word shown again",
+       "space space enter pause 2000 enter pause 3000 again pause 2000 esc pause 2000",
+       {"menu-1 cut by newer after 0 ms", "menu-2 cut by newer after 300 ms", "word-A played",
+        "try-again played", "word-A played", "word-A played", "menu-3 played"}},
+      {"activity 3: the word asked for after a stray key, a wrong answer and again",
+       "space space space enter pause 2000 x pause 2000 enter pause 3000 again pause 2000 esc "
+       "pause 2000",
+       {"menu-1 cut by newer after 0 ms", "menu-2 cut by newer after 0 ms",
+        "menu-3 cut by newer after 300 ms", "word-A played", "word-A played", "try-again played",
+        "word-A played", "word-A played", "menu-4 played"}},
+      {"activity 4: the sentence and question after a stray key, a wrong answer and again",
+       "space space space space enter pause 7000 x pause 7000 enter pause 8000 again pause 7000 "
+       "esc pause 2000",
+       {"menu-1 cut by newer after 0 ms", "menu-2 cut by newer after 0 ms",
+        "menu-3 cut by newer after 0 ms", "menu-4 cut by newer after 300 ms", "sentence-A played",
+        "question-A played", "sentence-A played", "question-A played", "try-again played",
+        "sentence-A played", "question-A played", "sentence-A played", "question-A played",
+        "menu-4 played"}},
+      {"activity 4: the give-up says the answer sentence, as a right answer does",
+       "space space space space enter pause 7000 enter pause 8000 enter pause 8000 enter pause "
+       "8000 enter pause 8000 again pause 5000 esc pause 2000",
+       {"menu-1 cut by newer after 0 ms", "menu-2 cut by newer after 0 ms",
+        "menu-3 cut by newer after 0 ms", "menu-4 cut by newer after 300 ms", "sentence-A played",
+        "question-A played", "try-again played", "sentence-A played", "question-A played",
+        "try-again played", "sentence-A played", "question-A played", "try-again played",
+        "sentence-A played", "question-A played", "answer-A played", "answer-A played",
+        "menu-4 played"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(lettered(run(row.script, true)), row.said) << row.moment;
 }
 
 TEST(VoiceRun, SoundOffSilencesTheVoiceUntilItIsOnAgain) {

@@ -101,6 +101,7 @@ void HeadlessHost::run_moment() {
         for (const pc::Keystroke& key : step.keys) keyboard_->push(key);  // a full ring drops it
         break;
       case ScriptStep::Kind::Pause: pause_end_us_ = clock_.now_us() + step.pause_ms * 1000; break;
+      case ScriptStep::Kind::HearAgain: hear_again(); break;
     }
   }
 }
@@ -152,9 +153,23 @@ void HeadlessHost::trace(const TraceEvent& event) {
   trace_times_us_.push_back(clock_.now_us());
 }
 
-void HeadlessHost::say(std::string_view name, std::string_view /*text*/) {
+void HeadlessHost::say(std::string_view name, std::string_view text, Saying part) {
+  prompt_.said(name, text, part);
   if (speech_) speech_->say(clock_.now_us(), name);
 }
+
+void HeadlessHost::say_prompt_again() {
+  if (!speech_) return;
+  for (const Utterance& u : prompt_.parts()) speech_->say(clock_.now_us(), u.name);
+}
+
+void HeadlessHost::hear_again() {
+  if (!speech_) return;
+  speech_->key_read();  // asked for by the child: it replaces what is playing
+  say_prompt_again();
+}
+
+void HeadlessHost::program_ended() { farewell_ = true; }
 
 void HeadlessHost::sound_switched(bool on) {
   if (speech_) speech_->sound_switched(clock_.now_us(), on);
@@ -166,7 +181,9 @@ void HeadlessHost::enable_voice(ClipLength clip_length) {
 
 std::vector<std::string> HeadlessHost::finish_speech() {
   if (!speech_) return {};
-  speech_->finish(clock_.now_us());
+  // The window would have stayed for the farewell; no virtual time passes
+  // for it, so the trace and the report are as they were.
+  speech_->finish(clock_.now_us(), farewell_ ? kFarewellLingerUs : 0);
   return speech_->lines();
 }
 

@@ -44,6 +44,7 @@
 
 #include "script.h"
 #include "speech_log.h"
+#include "spoken_prompt.h"
 #include "virtual_clock.h"
 #include "host.h"
 #include "rgb.h"
@@ -88,7 +89,9 @@ class HeadlessHost : public Host {
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
   void trace(const TraceEvent& event) override;
-  void say(std::string_view name, std::string_view /*text*/) override;
+  void say(std::string_view name, std::string_view text, Saying part) override;
+  void say_prompt_again() override;
+  void program_ended() override;
   void announce(std::string_view text) override { announced_.emplace_back(text); }
   void sound_switched(bool on) override;
 
@@ -141,6 +144,10 @@ class HeadlessHost : public Host {
   ToneSink tone_sink_;
   std::unique_ptr<SpeechLog> speech_;  // null: no voice
   std::vector<std::string> announced_;
+  host_common::SpokenPrompt prompt_;  // to say again at an `again` step
+  bool farewell_ = false;             // the program left by the door
+  // The script's `again`: the prompt said again, replacing what plays.
+  void hear_again();
 };
 
 }  // namespace wordpal

@@ -222,6 +222,8 @@ Script parse_script(std::string_view text) {
                                        std::to_string(kMaxPauseMs));
       }
       step.pause_ms = value;
+    } else if (word == "again") {
+      step.kind = ScriptStep::Kind::HearAgain;
     } else if (word == "typeahead") {
       step.kind = ScriptStep::Kind::Typeahead;
       bool closed = false;

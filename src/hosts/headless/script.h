@@ -14,6 +14,8 @@
 //   pause MS    let MS milliseconds of virtual time pass with no key typed
 //   typeahead KEY ... ;   put the keys in the key ring at once (a lone ';'
 //               ends the list; beyond the ring's 15 they are dropped)
+//   again       the child asks to hear the prompt again (the desktop's F12,
+//               the page's ear): the host says it; the program sees no key
 // When each step happens is the host's business: see headless_host.h.
 
 #include <cstdint>
@@ -39,7 +41,7 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptStep {
-  enum class Kind { Key, Shot, Dump, Pause, Typeahead };
+  enum class Kind { Key, Shot, Dump, Pause, Typeahead, HearAgain };
   Kind kind = Kind::Key;
   int line = 0;                     // where the step starts, from 1
   std::vector<pc::Keystroke> keys;  // Key: one; Typeahead: any number

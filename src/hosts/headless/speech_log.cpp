@@ -59,6 +59,10 @@ void SpeechLog::sound_switched(int64_t now_us, bool on) {
   sound_on_ = on;
 }
 
-void SpeechLog::finish(int64_t now_us) { settle(now_us, "end"); }
+void SpeechLog::finish(int64_t now_us, int64_t linger_us) {
+  int64_t end = now_us;
+  if (!queue_.empty()) end = std::max(now_us, std::min(now_us + linger_us, queue_.back().end_us));
+  settle(end, "end");
+}
 
 }  // namespace wordpal

@@ -8,6 +8,8 @@
 //   TIME NAME silent (sound off)        asked for while the sound was off
 //   TIME NAME silent (no clip)          the bank has no such clip
 //   TIME NAME silent (clip does not decode)   it has, but a host could not play it
+// A prompt said again (after a stray key's beep, after "Try again", or at
+// the script's `again`) is written as any utterance is, under its own name.
 // CAUSE: "note" (a note of the speaker began, a rest too), "newer" (the program asked for
 // another one after reading a key), "sound off" (Alt-S), "end" (the run
 // ended). TIME as in trace.txt ("HH:MM:SS.uuuuuu"), MS whole milliseconds.
@@ -46,8 +48,10 @@ class SpeechLog {
   void note(int64_t now_us);
   // The program's sound switch stands at `on` from `now_us`.
   void sound_switched(int64_t now_us, bool on);
-  // The run is over at `now_us`: the utterances left are settled.
-  void finish(int64_t now_us);
+  // The run is over at `now_us`: the utterances left are settled. With a
+  // `linger_us` (the window kept for "Goodbye") they may sound on that much
+  // longer before the end cuts them.
+  void finish(int64_t now_us, int64_t linger_us = 0);
 
   // One line per utterance settled so far, in the order asked.
   const std::vector<std::string>& lines() const { return lines_; }

@@ -103,6 +103,10 @@ void EventPump::handle(const SDL_Event& event) {
         if (!event.key.repeat) switch_voice_();
         return;
       }
+      if (hear_again_ && key.scancode == SDL_SCANCODE_F12) {
+        if (!event.key.repeat) hear_again_();
+        return;
+      }
       if (keyboard_ == nullptr) return;
       if (const auto which =
               switches_ ? switch_keys_.press(key, switches_->scanning()) : std::nullopt) {

@@ -32,6 +32,10 @@ class EventPump {
   // Alt-V goes to `switch_voice` instead of the key ring (a repeat is
   // ignored); without one Alt-V is the program's like any key.
   void on_alt_v(std::function<void()> switch_voice) { switch_voice_ = std::move(switch_voice); }
+  // F12, a key the PC keyboard never had (so the program never sees it, and
+  // with switches it is no switch), goes to `hear_again`: the child asks to
+  // hear the prompt again. A repeat is ignored.
+  void on_f12(std::function<void()> hear_again) { hear_again_ = std::move(hear_again); }
 
   // Switch access from now on (see switch_scan.h). With `scan_step_us`,
   // scanning: any key without Ctrl or Alt is the choosing switch and Esc the
@@ -66,6 +70,7 @@ class EventPump {
   ScreenView& view_;
   pc::Keyboard* keyboard_ = nullptr;
   std::function<void()> switch_voice_;
+  std::function<void()> hear_again_;
   std::optional<host_common::SwitchScan> switches_;
   SwitchKeys switch_keys_;
 };

@@ -19,6 +19,7 @@
 #include "poll_pacing.h"
 #include "screen_view.h"
 #include "signal_watch.h"
+#include "spoken_prompt.h"
 #include "sound_outputs.h"
 #include "speaker.h"
 #include "video.h"
@@ -68,6 +69,7 @@ class SdlHost final : public Host {
         }
         if (voice_choice_.switched) voice_choice_.switched(voice_choice_.on);
       });
+      events_.on_f12([this] { hear_again(); });
     }
     sound_.emplace(sound_name_, SDL_RegisterEvents(1));
     // An output asked for by name plays or the run does not start.
@@ -138,7 +140,40 @@ class SdlHost final : public Host {
   // Decoded now, said once the last note placed is over (or now): the word
   // after the reward tune follows the tune as heard. One asked for with no
   // key read since the last follows that one instead of replacing it.
-  void say(std::string_view name, std::string_view /*text*/) override {
+  void say(std::string_view name, std::string_view text, Saying part) override {
+    prompt_.said(name, text, part);
+    say_clip(name);
+  }
+
+  void say_prompt_again() override {
+    for (const wordpal::Utterance& u : prompt_.parts()) say_clip(u.name);
+  }
+
+  // The window stays until the last utterance ("Goodbye") is heard, for at
+  // most kFarewellLingerUs; a close or a signal still ends it at once.
+  void program_ended() override {
+    if (!speaker_ || voice_end_ <= 0) return;
+    const int64_t linger = kFarewellLingerUs * SoundOutput::kSampleRate / 1'000'000;
+    const int64_t until = std::min(voice_end_, speaker_->now() + linger);
+    for (int64_t now = speaker_->now(); now < until; now = speaker_->now()) {
+      show();
+      speaker_->wake_at(until);
+      events_.wait(until_ms(until));
+    }
+  }
+
+ private:
+  // F12: the prompt again, replacing whatever is said now.
+  void hear_again() {
+    if (!speaker_) return;  // nothing said yet: the sound opens at the first note
+    key_since_say_ = true;
+    say_prompt_again();
+  }
+
+  // Decoded now, said once the last note placed is over (or now): the word
+  // after the reward tune follows the tune as heard. One asked for with no
+  // key read since the last follows that one instead of replacing it.
+  void say_clip(std::string_view name) {
     if (!voice_ || !voice_choice_.on || !sound_on_) return;
     std::string problem;
     auto pcm = voice_->decode(name, &problem);
@@ -161,6 +196,7 @@ class SdlHost final : public Host {
     voice_end_ = speaker_->say(utterance, at);
   }
 
+ public:
   void sound_switched(bool on) override {
     sound_on_ = on;
     if (!on) cut_voice();
@@ -256,6 +292,7 @@ class SdlHost final : public Host {
   std::set<std::string, std::less<>> told_damaged_;      // clips named as damaged
   bool sound_on_ = true;                                 // the program's Alt-S
   bool key_since_say_ = true;                            // the next utterance replaces, not follows
+  host_common::SpokenPrompt prompt_;                     // said again at F12
   int64_t voice_end_ = 0;  // where the last utterance ends on the timeline
   host_common::LocalClock clock_;
   host_common::PollPacing polls_{kPollSliceUs};

@@ -24,6 +24,9 @@ constexpr int64_t kPollSliceUs = 50'000;
 constexpr std::string_view kSwitchDown = "switch-down";
 constexpr std::string_view kSwitchUp = "switch-up";
 constexpr std::string_view kSecondSwitch = "switch-second";
+// The page's ear: the child asks to hear the prompt again. The host says it;
+// the program never sees a key.
+constexpr std::string_view kHearAgain = "hear-again";
 
 WebHost::WebHost(std::optional<int64_t> virtual_start_us, std::optional<int64_t> scan_step_us)
     : switches_(scan_step_us), polls_(kPollSliceUs) {
@@ -86,6 +89,9 @@ void WebHost::read_page() {
       if (const auto action = switches_.release(at)) give(*action);
     } else if (name == kSecondSwitch) {
       give(switches_.second_switch(at));
+    } else if (name == kHearAgain) {
+      key_given_since_said_ = true;  // it replaces whatever is said now
+      say_prompt_again();
     } else if (const auto stroke = web_keystroke(name, static_cast<unsigned>(modifiers))) {
       given_.push_back({std::string(name), *stroke});
     }
@@ -164,7 +170,16 @@ void WebHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
   wp_tone(frequency, divisor, units);
 }
 
-void WebHost::say(std::string_view name, std::string_view text) {
+void WebHost::say(std::string_view name, std::string_view text, Saying part) {
+  prompt_.said(name, text, part);
+  say_clip(name, text);
+}
+
+void WebHost::say_prompt_again() {
+  for (const wordpal::Utterance& u : prompt_.parts()) say_clip(u.name, u.text);
+}
+
+void WebHost::say_clip(std::string_view name, std::string_view text) {
   wp_say(std::string(name).c_str(), std::string(text).c_str(), key_given_since_said_ ? 0 : 1);
   key_given_since_said_ = false;
 }

@@ -17,6 +17,7 @@
 #include "host.h"
 #include "keyboard.h"
 #include "poll_pacing.h"
+#include "spoken_prompt.h"
 #include "switch_scan.h"
 #include "virtual_clock.h"
 
@@ -39,7 +40,8 @@ class WebHost final : public Host {
   void poll_input(int64_t us) override;
   void wait_for_key() override;
   void tone(uint16_t frequency, uint16_t divisor, uint16_t units) override;
-  void say(std::string_view name, std::string_view text) override;
+  void say(std::string_view name, std::string_view text, Saying part) override;
+  void say_prompt_again() override;
   void announce(std::string_view text) override;
   void sound_switched(bool on) override;
 
@@ -56,6 +58,8 @@ class WebHost final : public Host {
   void read_page();
   void give_due(int64_t now_us);
   void give(host_common::SwitchAction action);
+  // To the page: said now, or after the one before when no key came since.
+  void say_clip(std::string_view name, std::string_view text);
   bool key_waiting() const;
   double page_clock_ms() const;
   int64_t page_clock_us() const;
@@ -72,6 +76,7 @@ class WebHost final : public Host {
   // A key went to the program since the last utterance (or none was said):
   // the next one replaces, rather than follows.
   bool key_given_since_said_ = true;
+  host_common::SpokenPrompt prompt_;  // said again at the page's ear
   int64_t spent_us_ = 0;
   host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;

@@ -59,6 +59,11 @@ void complete_answer_sentence(Program& p, int16_t target) {
   print_text(p, " %s%s\n", {word_names[target], answer_tails[target]});
 }
 
+// The answer as said: activity 4's answer sentence, else the word.
+Utterance spoken_answer(Activity activity, int16_t target) {
+  return activity == Activity::AnswerQuestion ? answer_utterance(target) : word_utterance(target);
+}
+
 }  // namespace
 
 void run_quiz(Program& p, Activity activity, int16_t step) {
@@ -89,20 +94,19 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
         load_word_picture(p, target);
         show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, order[position - 1]);  // option 0, not always the target
-        speak(p, word_utterance(order[position - 1]));
+        speak(p, SpeechEvent::Question, {word_utterance(order[position - 1])});
         break;
       case Activity::ChoosePicture:
         load_word_picture(p, order[position - 1]);
         show_word_picture(p, PicturePlace::PictureScreen, frame);
         show_word(p, target);
-        speak(p, word_utterance(target));
+        speak(p, SpeechEvent::Question, {word_utterance(target)});
         announce_option(p, order[position - 1]);
         break;
       case Activity::AnswerQuestion:
         put_up_sentence_screen(p, target, order[position - 1]);
         // Asked together, the question follows the sentence.
-        speak(p, sentence_utterance(target));
-        speak(p, question_utterance(target));
+        speak(p, SpeechEvent::Question, {sentence_utterance(target), question_utterance(target)});
         announce_option(p, order[position - 1]);
         break;
       default: break;
@@ -119,7 +123,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
           const auto index = static_cast<int16_t>((position + choice - 1) % WORD_COUNT);
           if (activity == Activity::ChooseWord) {
             show_word(p, order[index]);
-            speak(p, word_utterance(order[index]));
+            speak(p, SpeechEvent::WordAppears, {word_utterance(order[index])});
           } else {
             load_word_picture(p, order[index]);
             show_word_picture(p, picture_place(activity), frame);
@@ -127,6 +131,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
           }
         } else if (key != 0) {
           beep_bad_key(p);
+          speak(p, SpeechEvent::StrayKey);
         }
         flush_keyboard(p);
       }
@@ -141,6 +146,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
       announce_wrong(p);
       sound_wrong(p);
       ++wrong;
+      if (wrong < kTries) speak(p, SpeechEvent::WrongAnswer);
     }
 
     flush_keyboard(p);
@@ -151,18 +157,14 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
       load_word_picture(p, target);
       show_word_picture(p, picture_place(activity), frame);
     }
-    // Given up: the right answer is in place, and named.
-    if (wrong == kTries) speak(p, word_utterance(target));
+    // Given up: the right answer is in place, and said as a right answer's is.
+    if (wrong == kTries) speak(p, SpeechEvent::GaveUp, {spoken_answer(activity, target)});
     flush_keyboard(p);
     if (wrong < kTries) {
       reward(p, activity);
       flush_keyboard(p);
-      if (activity == Activity::AnswerQuestion) {
-        complete_answer_sentence(p, target);
-        speak(p, answer_utterance(target));
-      } else {
-        speak(p, word_utterance(target));
-      }
+      if (activity == Activity::AnswerQuestion) complete_answer_sentence(p, target);
+      speak(p, SpeechEvent::RightAnswer, {spoken_answer(activity, target)});
     }
     flush_keyboard(p);
 

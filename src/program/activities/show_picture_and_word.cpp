@@ -37,13 +37,16 @@ void run_show_picture_and_word(Program& p, int16_t step) {
     show_word_picture(p, PicturePlace::PictureScreen, frame);
     flush_keyboard(p);  // keys typed while the picture was read and drawn
     show_word(p, w);
-    speak(p, word_utterance(w));
+    speak(p, SpeechEvent::WordAppears, {word_utterance(w)});
 
     int16_t key;
     for (;;) {
       key = get_key(p);
       if (key == kKeySpace || key == kKeyEsc) break;
-      if (key != 0) beep_bad_key(p);  // extended keys are passed over quietly
+      if (key != 0) {  // extended keys are passed over quietly
+        beep_bad_key(p);
+        speak(p, SpeechEvent::StrayKey);
+      }
     }
     started = true;
     if (key == kKeyEsc) return;

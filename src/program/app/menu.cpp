@@ -69,7 +69,7 @@ void run_menu(Program& p) {
   if (choice == kMenuDoorEntry) choice = kMenuDoorEntry - 1;
   int16_t y = menu_entry(choice).arrow_y;
   draw_arrow(p, y);
-  speak(p, menu_utterance(choice));
+  speak(p, SpeechEvent::ArrowLands, {menu_utterance(choice)});
 
   for (;;) {
     const int16_t key = get_key(p);
@@ -80,7 +80,7 @@ void run_menu(Program& p) {
     if (choice > kMenuEntryCount) choice = 1;
     y = menu_entry(choice).arrow_y;
     draw_arrow(p, y);
-    speak(p, menu_utterance(choice));
+    speak(p, SpeechEvent::ArrowLands, {menu_utterance(choice)});
   }
 
   set_colours(p, kActivityColours.background, kActivityColours.palette);
@@ -91,6 +91,7 @@ void run_menu(Program& p) {
     case MenuAction::ChoosePicture:
     case MenuAction::AnswerQuestion: run_quiz(p, static_cast<Activity>(choice), kQuizStep); break;
     case MenuAction::Leave:
+      speak(p, SpeechEvent::DoorChosen);
       restore_text_mode(p);
       restore_print_screen(p);
       throw ProgramExit{ProgramExit::Reason::ExitEntry, 0};

@@ -1,13 +1,20 @@
 #pragma once
-// The program's one way to speak: it asks its PC's host to say an utterance
-// (utterance_texts.h names them) and never waits for it.
+// The program's one way to speak: at each moment that speaks it names what
+// happened (a SpeechEvent) and the table in speech_rules.h says what is said,
+// through its PC's host; the program never waits for it.
 
+#include <initializer_list>
+
+#include "speech/speech_rules.h"
 #include "state/program.h"
 #include "utterance_texts.h"
 
 namespace wordpal {
 
-// Asks the PC's host to say `u` now; the program never waits for it.
-inline void speak(Program& p, const Utterance& u) { p.pc.say(u.name, u.text); }
+// Says what `event` calls for. `news` is what the moment brings (the entry
+// under the arrow, the word shown, the sentence and question, the answer),
+// said where the table has Said::News: the first part a new prompt, the rest
+// its next parts.
+void speak(Program& p, SpeechEvent event, std::initializer_list<Utterance> news = {});
 
 }  // namespace wordpal
