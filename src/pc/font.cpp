@@ -874,13 +874,15 @@ constexpr const char* kDrawings[95] = {
 
 // The letters and punctuation of Western European languages, at the codes
 // text_encoding.h gives them (ISO-8859-1 places, with the Windows-1252
-// extras in 0x80-0x9F). An accent above takes the top two lines, drawn in
-// thin one-pixel strokes so that it reads as a mark and not as part of the
-// letter it touches; a diaeresis is two heavy dots with a clear line under
-// them. Small letters keep their five-line body (i without its dot).
+// extras in 0x80-0x9F). An accent above takes the top two lines and is
+// drawn lighter than the letters, so that it reads as a mark and not as part
+// of the letter it touches: acute and grave a slant of two steps, circumflex
+// and tilde one-pixel lines; a diaeresis is two heavy dots with a clear line
+// under them. 0xA0, the no-break space, is as blank as the space. Small letters keep their five-line body (i without its dot).
 // Capitals under an accent are shortened to five lines, the same rows as a
-// small letter's body; O squares its corners there, since a five-line round O
-// would be its own small letter. A cedilla hangs in the bottom line.
+// small letter's body. O and U would then be their own small letters (or a
+// pixel from them), so there O squares its corners and U fills the inside of
+// its bowl. A cedilla hangs in the bottom line.
 struct Extra {
   uint8_t code;
   const char* rows;
@@ -1139,13 +1141,13 @@ constexpr Extra kExtras[] = {
      "........"},
     // 0xC6 'Æ'
     {0xC6,
-     ".######."
-     "##.##..."
-     "##.##..."
+     "..#####."
+     ".##.##.."
+     "##..##.."
      "#######."
-     "##.##..."
-     "##.##..."
-     "##.####."
+     "##..##.."
+     "##..##.."
+     "##..###."
      "........"},
     // 0xC7 'Ç'
     {0xC7,
@@ -1304,7 +1306,7 @@ constexpr Extra kExtras[] = {
      "##...##."
      "##...##."
      "##...##."
-     "##...##."
+     "###.###."
      ".#####.."
      "........"},
     // 0xDA 'Ú'
@@ -1314,7 +1316,7 @@ constexpr Extra kExtras[] = {
      "##...##."
      "##...##."
      "##...##."
-     "##...##."
+     "###.###."
      ".#####.."
      "........"},
     // 0xDB 'Û'
@@ -1324,7 +1326,7 @@ constexpr Extra kExtras[] = {
      "##...##."
      "##...##."
      "##...##."
-     "##...##."
+     "###.###."
      ".#####.."
      "........"},
     // 0xDC 'Ü'
@@ -1334,7 +1336,7 @@ constexpr Extra kExtras[] = {
      "##...##."
      "##...##."
      "##...##."
-     "##...##."
+     "###.###."
      ".#####.."
      "........"},
     // 0xDF 'ß'

@@ -75,8 +75,14 @@ uint8_t byte_of(char32_t c) {
 
 const Glyph& drawing(char32_t c) { return glyph(byte_of(c)); }
 
+int differing(uint8_t a, uint8_t b) {
+  int n = 0;
+  for (int r = 0; r < 8; ++r) n += __builtin_popcount(glyph(a)[r] ^ glyph(b)[r]);
+  return n;
+}
+
 // Every character the screen's encoding accepts is drawn, in a drawing of its
-// own; every code it does not accept shows the box, so text that slipped past
+// own that differs from every other in more than a pixel; every code it does not accept shows the box, so text that slipped past
 // the encoding is seen to be wrong rather than read as some other letter.
 TEST(Font, EveryCharacterTheEncodingAcceptsHasItsOwnDrawing) {
   const Glyph& box = glyph(0x7F);
@@ -86,9 +92,10 @@ TEST(Font, EveryCharacterTheEncodingAcceptsHasItsOwnDrawing) {
   }
   for (int a = 33; a < 256; ++a) {
     if (a == 0xA0 || !character_of(static_cast<uint8_t>(a))) continue;
-    for (int b = a + 1; b < 256; ++b)
-      if (character_of(static_cast<uint8_t>(b)))
-        EXPECT_NE(glyph(static_cast<uint8_t>(a)), glyph(static_cast<uint8_t>(b))) << a << " " << b;
+    for (int b = a + 1; b < 256; ++b) {
+      if (!character_of(static_cast<uint8_t>(b))) continue;
+      EXPECT_GE(differing(static_cast<uint8_t>(a), static_cast<uint8_t>(b)), 2) << a << " " << b;
+    }
   }
 }
 
