@@ -9,8 +9,10 @@ namespace wordpal::pc {
 
 using Glyph = std::array<uint8_t, 8>;
 
-// The glyph for a character code. Codes without a drawing of their own (the
-// control codes, most codes above 126) give a blank or a plain box.
+// The glyph for a character code: printable ASCII, and above it the letters
+// and marks of Western European languages at the codes text_encoding.h (in
+// the formats) gives them. Codes without a drawing of their own (the control
+// codes, the rest above 126) give a blank or a plain box.
 const Glyph& glyph(uint8_t code);
 
 }  // namespace wordpal::pc

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "font.h"
+#include "text_encoding.h"
 #include "video.h"
 
 namespace wordpal::pc {
@@ -25,6 +26,23 @@ class GraphicsText : public ::testing::Test {
   void SetUp() override { video_.set_mode(4); }
   Video video_;
 };
+
+// A pack's text reaches the screen as its encoded bytes, one cell each: the
+// codes above 0x7F are letters like any other, not controls.
+TEST_F(GraphicsText, AnEncodedAccentedTextDrawsEachLetterInItsOwnCell) {
+  const auto bytes = encode_for_screen("¿Niño? «Œuf»");
+  ASSERT_TRUE(bytes.has_value());
+  video_.set_cursor_position(0, 3, 0);
+  write(video_, *bytes);
+  for (size_t i = 0; i < bytes->size(); ++i) {
+    const Glyph& g = glyph(static_cast<uint8_t>((*bytes)[i]));
+    for (int dy = 0; dy < 8; ++dy)
+      for (int dx = 0; dx < 8; ++dx)
+        ASSERT_EQ(pixel(video_, static_cast<int>(i) * 8 + dx, 24 + dy),
+                  (g[dy] & (0x80 >> dx)) ? 3 : 0)
+            << "cell " << i << " at " << dx << "," << dy;
+  }
+}
 
 TEST_F(GraphicsText, GlyphReplacesItsWholeCellAtRow16Column9) {
   std::ranges::fill(video_.memory(), 0xAA);  // pixel value 2 everywhere
