@@ -1,5 +1,7 @@
 #include "drawable_text.h"
 
+#include "text_encoding.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -41,7 +43,7 @@ std::optional<char32_t> next_character(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-bool font_draws(char32_t c) { return c >= 0x20 && c <= 0x7E; }
+bool font_draws(char32_t c) { return drawable(c); }
 
 std::optional<std::vector<char32_t>> utf8_characters(std::string_view text) {
   std::vector<char32_t> characters;
@@ -59,29 +61,6 @@ std::optional<std::size_t> utf8_error_at(std::string_view text) {
     if (!next_character(text, at)) return start;
   }
   return std::nullopt;
-}
-
-std::string describe_character(char32_t c) {
-  char number[16];
-  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::string(number) + " (a control character)";
-  std::string utf8;
-  if (c < 0x80) {
-    utf8 += static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (c >> 6));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (c >> 12));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (c >> 18));
-    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return std::string(number) + " '" + utf8 + "'";
 }
 
 }  // namespace wordpal

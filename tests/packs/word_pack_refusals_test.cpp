@@ -74,9 +74,11 @@ const Refusal kRefusals[] = {
      },
      {"pack.tsv line 508: a pack holds at most 500 words"}},
     {"a character the font cannot draw",
-     [] { return table(kHeader + kRows + "cat\tcat\tLe chat est l\xC3\xA0.\tOù?\tLe [cat].\n"); },
-     {"pack.tsv line 12, column sentence: \"Le chat est l\xC3\xA0.\" has U+00E0 '\xC3\xA0'",
-      "line 12, column question: \"O\xC3\xB9?\" has U+00F9"}},
+     [] {
+       return table(kHeader + kRows + "cat\tcat\tLe chat est \xC5\x81.\t\xC3\x85?\tLe [cat].\n");
+     },
+     {"pack.tsv line 12, column sentence: \"Le chat est \xC5\x81.\" has \"\xC5\x81\" (U+0141)",
+      "line 12, column question: \"\xC3\x85?\" has \"\xC3\x85\" (U+00C5)"}},
     {"texts longer than their places",
      [] {
        return table(kHeader + kRows + "cat\tabcdefghijklmnopqrst\t" + std::string(39, 's') +
