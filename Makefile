@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy shellcheck install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy format-check shellcheck install package clean
 
 all: build
 
@@ -104,10 +104,15 @@ bench: build
 	$(BUILD)/wordpal_bench
 
 # The naming rule of .clang-tidy over every file the build compiles (about a
-# minute on 4 cores; not part of CI). The build's compile_commands.json says
+# minute on 4 cores; CI runs it on the plain build after the tests). The build's compile_commands.json says
 # how each file is compiled. A name against the rule fails it.
 tidy: build deps-style
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
+
+# The layout .clang-format gives, checked over every C and C++ file the
+# repository holds (CI runs it); `clang-format -i FILE` mends a file.
+format-check: deps-style
+	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
 # shellcheck over every shell script of the project (CI runs it); -x follows
 # the files a script sources.

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   memset(&attr, 0xff, sizeof attr);
   attr.fragsize = pa_usec_to_bytes(10000, &spec);
   int error = 0;
-  pa_simple* s = pa_simple_new(NULL, "rec_at", PA_STREAM_RECORD, NULL, "monitor", &spec, NULL,
-                               &attr, &error);
+  pa_simple* s =
+      pa_simple_new(NULL, "rec_at", PA_STREAM_RECORD, NULL, "monitor", &spec, NULL, &attr, &error);
   if (!s) {
     fprintf(stderr, "rec_at: %s\n", pa_strerror(error));
     return 1;

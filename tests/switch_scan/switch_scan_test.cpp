@@ -11,7 +11,7 @@ namespace {
 
 // One thing that happens, at a time in milliseconds.
 struct Step {
-  enum Kind { Press, Release, Second, Wait, StopWaiting, Time } kind;
+  enum Kind { kPress, kRelease, kSecond, kWait, kStopWaiting, kTime } kind;
   int64_t at_ms;
 };
 
@@ -55,14 +55,14 @@ std::string run(const Case& c) {
     const int64_t now = step.at_ms * 1000;
     catch_up(now);
     switch (step.kind) {
-      case Step::Press: scan.press(now); break;
-      case Step::Release:
+      case Step::kPress: scan.press(now); break;
+      case Step::kRelease:
         if (const auto a = scan.release(now)) give(*a, now);
         break;
-      case Step::Second: give(scan.second_switch(now), now); break;
-      case Step::Wait: scan.set_waiting(true, now); break;
-      case Step::StopWaiting: scan.set_waiting(false, now); break;
-      case Step::Time: break;
+      case Step::kSecond: give(scan.second_switch(now), now); break;
+      case Step::kWait: scan.set_waiting(true, now); break;
+      case Step::kStopWaiting: scan.set_waiting(false, now); break;
+      case Step::kTime: break;
     }
   }
   return given;
@@ -74,57 +74,61 @@ TEST(SwitchScan, GivesTheProgramItsOwnKeysAtTheRightTimes) {
   const std::vector<Case> cases = {
       {"two switches: a short press of Enter chooses as it is let go",
        std::nullopt,
-       {{S::Wait, 0}, {S::Press, 100}, {S::Release, 250}},
+       {{S::kWait, 0}, {S::kPress, 100}, {S::kRelease, 250}},
        "C@250"},
       {"two switches: Enter held a second is Menu at the second, and nothing on release",
        std::nullopt,
-       {{S::Wait, 0}, {S::Press, 100}, {S::Release, 1500}, {S::Time, 9000}},
+       {{S::kWait, 0}, {S::kPress, 100}, {S::kRelease, 1500}, {S::kTime, 9000}},
        "M@1100"},
       {"two switches: a press just under the hold chooses",
        std::nullopt,
-       {{S::Press, 0}, {S::Release, 999}},
+       {{S::kPress, 0}, {S::kRelease, 999}},
        "C@999"},
       {"two switches: no scanning however long the program waits",
        std::nullopt,
-       {{S::Wait, 0}, {S::Time, 60000}},
+       {{S::kWait, 0}, {S::kTime, 60000}},
        ""},
       {"a repeated press while the switch is down keeps the first press's time",
        std::nullopt,
-       {{S::Press, 0}, {S::Press, 600}, {S::Time, 1200}},
+       {{S::kPress, 0}, {S::kPress, 600}, {S::kTime, 1200}},
        "M@1000"},
-      {"a release without a press gives nothing", std::nullopt, {{S::Release, 10}}, ""},
+      {"a release without a press gives nothing", std::nullopt, {{S::kRelease, 10}}, ""},
       {"scanning: Next every step while the program waits",
        2,
-       {{S::Wait, 0}, {S::Time, 6500}},
+       {{S::kWait, 0}, {S::kTime, 6500}},
        "N@2000 N@4000 N@6000"},
       {"scanning: no step while the program is busy; each wait counts from its start",
        2,
-       {{S::Wait, 0}, {S::StopWaiting, 1500}, {S::Time, 5000}, {S::Wait, 5000}, {S::Time, 7100}},
+       {{S::kWait, 0},
+        {S::kStopWaiting, 1500},
+        {S::kTime, 5000},
+        {S::kWait, 5000},
+        {S::kTime, 7100}},
        "N@7000"},
       {"scanning: the switch chooses and the count starts again from the press's end",
        3,
-       {{S::Wait, 0}, {S::Press, 2000}, {S::Release, 2200}, {S::Time, 5100}, {S::Time, 5300}},
+       {{S::kWait, 0}, {S::kPress, 2000}, {S::kRelease, 2200}, {S::kTime, 5100}, {S::kTime, 5300}},
        "C@2200 N@5200"},
       {"scanning: held a second is Menu, with no step while it is held",
        1,
-       {{S::Wait, 0},
-        {S::Press, 500},
-        {S::Time, 3000},
-        {S::Release, 3000},
-        {S::Time, 3900},
-        {S::Time, 4000}},
+       {{S::kWait, 0},
+        {S::kPress, 500},
+        {S::kTime, 3000},
+        {S::kRelease, 3000},
+        {S::kTime, 3900},
+        {S::kTime, 4000}},
        "M@1500 N@4000"},
       {"scanning: a second switch is Menu at once and restarts the count",
        5,
-       {{S::Wait, 0}, {S::Second, 4000}, {S::Time, 8500}, {S::Time, 9100}},
+       {{S::kWait, 0}, {S::kSecond, 4000}, {S::kTime, 8500}, {S::kTime, 9100}},
        "M@4000 N@9000"},
       {"scanning: the slowest speed",
        SwitchScan::kSlowestStepSeconds,
-       {{S::Wait, 0}, {S::Time, 19999}, {S::Time, 20000}},
+       {{S::kWait, 0}, {S::kTime, 19999}, {S::kTime, 20000}},
        "N@20000"},
       {"scanning: the fastest speed",
        SwitchScan::kFastestStepSeconds,
-       {{S::Wait, 0}, {S::Time, 3000}},
+       {{S::kWait, 0}, {S::kTime, 3000}},
        "N@1000 N@2000 N@3000"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c), c.expected) << c.name;

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     wordpal::EncodeRefusal refusal;
     const auto encoded = wordpal::encode_for_screen(argv[2], &refusal);
     if (!encoded) {
-      std::fprintf(stderr, "wordpal-font-sheet: character %d, %s, has no drawing\n",
-                   refusal.column, wordpal::describe_character(refusal.character).c_str());
+      std::fprintf(stderr, "wordpal-font-sheet: character %d, %s, has no drawing\n", refusal.column,
+                   wordpal::describe_character(refusal.character).c_str());
       return 1;
     }
     bytes = *encoded;
