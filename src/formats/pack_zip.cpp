@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "inflate_exactly.h"
+
 namespace wordpal {
 namespace {
 
@@ -40,22 +42,6 @@ bool litter(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
   return last == ".DS_Store" || last == "Thumbs.db" || last == "desktop.ini";
-}
-
-// Inflates raw deflate data into exactly `size` bytes, never more.
-bool inflate_raw(std::span<const uint8_t> in, std::vector<uint8_t>& out, std::size_t size) {
-  out.assign(size + 1, 0);  // one more, to notice data that goes on
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-  stream.next_in = const_cast<Bytef*>(in.data());
-  stream.avail_in = static_cast<uInt>(in.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const std::size_t produced = out.size() - stream.avail_out;
-  inflateEnd(&stream);
-  out.resize(size);
-  return status == Z_STREAM_END && produced == size;
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -175,7 +161,9 @@ ZipReading read_zip(std::span<const uint8_t> bytes, const ZipLimits& limits) {
     if (method == kStored) {
       if (packed_size != size) return fail("it is damaged (\"" + name + "\" has two sizes)");
       data.assign(packed.begin(), packed.end());
-    } else if (!inflate_raw(packed, data, size)) {
+    } else if (auto unpacked = inflate_exactly(packed, size, DeflateWrapping::Raw)) {
+      data = std::move(*unpacked);
+    } else {
       return fail("it is damaged (\"" + name + "\" does not unpack to its size)");
     }
     if (static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))) != crc)

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "inflate_exactly.h"
+
 namespace wordpal {
 namespace {
 
@@ -47,24 +49,6 @@ int paeth(int a, int b, int c) {
   const int pc = std::abs(p - c);
   if (pa <= pb && pa <= pc) return a;
   return pb <= pc ? b : c;
-}
-
-// Inflates the zlib stream in `data` into exactly `size` bytes.
-std::optional<std::vector<uint8_t>> inflate_exactly(const std::vector<uint8_t>& data,
-                                                    std::size_t size) {
-  std::vector<uint8_t> out(size + 1);  // one more, to notice a stream that goes on
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return std::nullopt;
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const std::size_t produced = out.size() - stream.avail_out;
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END || produced != size) return std::nullopt;
-  out.resize(size);
-  return out;
 }
 
 }  // namespace
@@ -150,7 +134,7 @@ PngDecoding decode_png_bytes(std::span<const uint8_t> bytes, long max_pixels) {
   const std::size_t bits_per_pixel = static_cast<std::size_t>(samples) * header->depth;
   const std::size_t row_bytes = (header->width * bits_per_pixel + 7) / 8;
   const std::size_t stride = std::max<std::size_t>(1, bits_per_pixel / 8);  // filter distance
-  const auto raw = inflate_exactly(data, header->height * (row_bytes + 1));
+  const auto raw = inflate_exactly(data, header->height * (row_bytes + 1), DeflateWrapping::Zlib);
   if (!raw) return fail("it is damaged (its image data does not unpack to its size)");
 
   DecodedPng& image = result.image;
