@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!step.keys.empty() || !valid_name(step.name)) std::abort();
         if (!names.insert(step.name).second) std::abort();
         break;
+      case Kind::HearAgain:
+        if (!step.keys.empty()) std::abort();
+        break;
       case Kind::Pause:
         if (!step.keys.empty() || step.pause_ms < 0 || step.pause_ms > wordpal::kMaxPauseMs) {
           std::abort();
