@@ -40,7 +40,9 @@ TEST(HostOptions, ClockValues) {
   EXPECT_EQ(parse_clock("12:34:56.07"), ((12 * 60 + 34) * 60 + 56) * 1'000'000LL + 70'000);
   for (const char* bad : {"24:00:00.00", "10:60:00.00", "10:00:60.00", "10:00:00.5", "10:00:00.100",
                           "10:00", "10-00-00", "", "aa:bb:cc", "10:00:00.", "-1:00:00", "+1:00:00",
-                          "100:00:00", "10:00:00:00", "10:00:00.-1"}) {
+                          "100:00:00", "10:00:00:00", "10:00:00.-1",
+                          // a minus sign before a zero reads as zero: still no field of digits
+                          "-0:00:00", "00:-0:00", "00:00:-0", "10:00:00.-0", " 1:00:00"}) {
     EXPECT_FALSE(parse_clock(bad)) << bad;
   }
 }
@@ -51,7 +53,10 @@ TEST(HostOptions, ModelBytes) {
   EXPECT_EQ(parse_model_byte("0XFF"), 0xFF);
   EXPECT_EQ(parse_model_byte("253"), 0xFD);
   EXPECT_EQ(parse_model_byte("0"), 0);
-  for (const char* bad : {"256", "-1", "0x100", "0x", "FD", "0xG1", "", "+5", "0x-1", "25 3"}) {
+  EXPECT_EQ(parse_model_byte("255"), 0xFF);
+  EXPECT_EQ(parse_model_byte("0x00"), 0);
+  for (const char* bad : {"256", "-1", "0x100", "0x", "FD", "0xG1", "", "+5", "0x-1", "25 3", "-0",
+                          "0x-0", "0x+0", "+0", "0x 1"}) {
     EXPECT_FALSE(parse_model_byte(bad)) << bad;
   }
 }
