@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -433,6 +435,28 @@ TEST(VoiceClip, WavFilesAsRecordersWriteThem) {
       EXPECT_EQ(pcm->samples, c.samples) << c.what;
     }
   }
+}
+
+// A stereo Ogg recording (sox and oggenc, 0.25 s at 16 kHz): a 1 kHz tone at
+// half scale on the left, silence on the right. Mixed down, the tone is at a
+// quarter scale: the two sides averaged, not one side taken or both added.
+TEST(VoiceClip, StereoOggIsTheAverageOfItsTwoSides) {
+  const auto file =
+      read_file(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "voice" / "data" / "stereo-left.ogg");
+  const auto info = clip_info(ClipFormat::OggVorbis, file);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->channels, 2);
+  EXPECT_EQ(info->rate, 16000);
+  EXPECT_EQ(info->frames, 4000);
+  const auto pcm = decode_clip(ClipFormat::OggVorbis, file);
+  ASSERT_TRUE(pcm);
+  EXPECT_EQ(pcm->rate, 16000);
+  ASSERT_EQ(pcm->samples.size(), 4000u);
+  int peak = 0;
+  for (const int16_t s : pcm->samples) peak = std::max(peak, std::abs(int{s}));
+  // A quarter of full scale is 8192; the encoding is lossy.
+  EXPECT_GT(peak, 6500);
+  EXPECT_LT(peak, 10000);
 }
 
 class Recordings : public testing::Test {
