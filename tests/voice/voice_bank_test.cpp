@@ -100,7 +100,7 @@ struct PackCase {
 };
 
 TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
-  const std::vector<PackCase> cases = {
+  std::vector<PackCase> cases = {
       {"two clips", "WORDPAL-VOICE 1\na 0 3\nb-2 3 2\n\nxyzuv", true},
       {"no clips at all", "WORDPAL-VOICE 1\n\n", true},
       {"a clip ending at the last byte", "WORDPAL-VOICE 1\na 2 3\n\nxxabc", true},
@@ -145,6 +145,20 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
        false},
       {"a clip past the end after a prefix", "WORDPAL-VOICE 2\nPREFIX 0 1\na 1 1\n\nh", false},
   };
+  // The index's limits at their real sizes: names of up to 64 characters,
+  // and up to 4095 lines before the empty one (every clip here is one byte,
+  // damaged, which a pack may hold).
+  const auto clips = [](std::size_t n) {
+    std::string pack = "WORDPAL-VOICE 1\n";
+    for (std::size_t i = 0; i < n; ++i) pack += "c" + std::to_string(i) + " 0 1\n";
+    return pack + "\nx";
+  };
+  cases.push_back(
+      {"a name of 64 characters", "WORDPAL-VOICE 1\n" + std::string(64, 'a') + " 0 1\n\nx", true});
+  cases.push_back(
+      {"a name of 65 characters", "WORDPAL-VOICE 1\n" + std::string(65, 'a') + " 0 1\n\nx", false});
+  cases.push_back({"4095 clips", clips(4095), true});
+  cases.push_back({"4096 clips", clips(4096), false});
   for (const PackCase& c : cases) {
     std::string error;
     const auto bytes = bytes_of(c.pack);
