@@ -51,9 +51,9 @@ TEST(PollPacing, SleepsOffWhatIsOwedUnlessAKeyWaits) {
   };
   const std::vector<Row> rows = {
       {"a whole slice in one sleep", kDesktopSlice, kDesktopSlice, {-1}, -1, {1'000'000}, 0},
-      {"woken early by another event: sleeps on for the rest",
+      {"woken early by another event before a wait (keep 1): sleeps on for the rest",
        kDesktopSlice,
-       kDesktopSlice,
+       1,
        {300'000, -1},
        -1,
        {1'000'000, 700'000},
@@ -90,7 +90,7 @@ TEST(PollPacing, SleepsOffWhatIsOwedUnlessAKeyWaits) {
        0},
   };
   for (const Row& r : rows) {
-    PollPacing pacing(r.keep == 1 ? kPageSlice : r.keep);
+    PollPacing pacing(kDesktopSlice);  // the slice says only when to sleep
     pacing.charge(r.owed);
     std::vector<int64_t> asked;
     pacing.sleep_off(
