@@ -40,7 +40,9 @@ TEST(HostOptions, ClockValues) {
   EXPECT_EQ(parse_clock("12:34:56.07"), ((12 * 60 + 34) * 60 + 56) * 1'000'000LL + 70'000);
   for (const char* bad : {"24:00:00.00", "10:60:00.00", "10:00:60.00", "10:00:00.5", "10:00:00.100",
                           "10:00", "10-00-00", "", "aa:bb:cc", "10:00:00.", "-1:00:00", "+1:00:00",
-                          "100:00:00", "10:00:00:00", "10:00:00.-1"}) {
+                          "100:00:00", "10:00:00:00", "10:00:00.-1",
+                          // a minus sign before a zero reads as zero: still no field of digits
+                          "-0:00:00", "00:-0:00", "00:00:-0", "10:00:00.-0", " 1:00:00"}) {
     EXPECT_FALSE(parse_clock(bad)) << bad;
   }
 }
@@ -51,7 +53,10 @@ TEST(HostOptions, ModelBytes) {
   EXPECT_EQ(parse_model_byte("0XFF"), 0xFF);
   EXPECT_EQ(parse_model_byte("253"), 0xFD);
   EXPECT_EQ(parse_model_byte("0"), 0);
-  for (const char* bad : {"256", "-1", "0x100", "0x", "FD", "0xG1", "", "+5", "0x-1", "25 3"}) {
+  EXPECT_EQ(parse_model_byte("255"), 0xFF);
+  EXPECT_EQ(parse_model_byte("0x00"), 0);
+  for (const char* bad : {"256", "-1", "0x100", "0x", "FD", "0xG1", "", "+5", "0x-1", "25 3", "-0",
+                          "0x-0", "0x+0", "+0", "0x 1"}) {
     EXPECT_FALSE(parse_model_byte(bad)) << bad;
   }
 }
@@ -260,34 +265,51 @@ TEST(DataDirectory, AFolderThatIsGoneOrIncompleteIsNamed) {
   }
 }
 
-// A folder that cannot be read is named with the reason; the check runs as
-// a user who is not root, since root reads every folder.
+// A folder that cannot be read is named with the reason: one that cannot be
+// listed, one that can be listed but not entered (its files could not be
+// opened), and one inside a folder that cannot be entered (it cannot even be
+// looked at, which is not its being absent). The check runs as a user who is
+// not root, since root reads every folder.
 TEST(DataDirectory, AnUnreadableFolderIsNamed) {
   const fs::path root =
       (fs::path(WORDPAL_BINARY_DIR) / "tests-headless-tmp" / "unreadable").lexically_normal();
-  fs::remove_all(root);
   const fs::path share = root / "share" / "wordpal" / "data";
-  fill_picture_folder(share);
-  fs::create_directories(root / "bin");
-  ASSERT_EQ(::chmod(share.c_str(), 0), 0);
-  const auto check = [&] {
-    const PictureFolderSearch found = find_picture_folder(root / "bin", false);
-    const std::string want =
-        "picture folder " + share.string() + ": Permission denied; running without pictures";
-    if (found.dir || found.problem != want) std::fprintf(stderr, "%s\n", found.problem.c_str());
-    return !found.dir && found.problem == want;
+  struct Case {
+    const char* what;
+    fs::path changed;
+    mode_t mode;
   };
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(check());
-  } else {
-    EXPECT_EXIT(
-        {
-          if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
-          std::_Exit(check() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+  const Case cases[] = {
+      {"no bits at all", share, 0},
+      {"listed but not entered", share, 0444},
+      {"entered but not listed", share, 0111},
+      {"inside a folder that cannot be entered", share.parent_path(), 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fill_picture_folder(share);
+    fs::create_directories(root / "bin");
+    ASSERT_EQ(::chmod(c.changed.c_str(), c.mode), 0);
+    const auto check = [&] {
+      const PictureFolderSearch found = find_picture_folder(root / "bin", false);
+      const std::string want =
+          "picture folder " + share.string() + ": Permission denied; running without pictures";
+      if (found.dir || found.problem != want) std::fprintf(stderr, "%s\n", found.problem.c_str());
+      return !found.dir && found.problem == want;
+    };
+    if (::geteuid() != 0) {
+      EXPECT_TRUE(check());
+    } else {
+      EXPECT_EXIT(
+          {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+            std::_Exit(check() ? 0 : 1);
+          },
+          testing::ExitedWithCode(0), "");
+    }
+    ::chmod(c.changed.c_str(), 0755);
   }
-  ::chmod(share.c_str(), 0755);
   fs::remove_all(root);
 }
 

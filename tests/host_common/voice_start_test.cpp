@@ -53,6 +53,33 @@ TEST(VoiceStart, ALateStartShortensLeadingSilenceToTheFadeIn) {
   }
 }
 
+// Where the sound starts: the first sample at -45 dBFS (184) or louder, of
+// either sign, from the sample the utterance already starts at.
+TEST(VoiceStart, TheSoundStartsAtTheFirstSampleAtTheQuietLevel) {
+  struct Row {
+    std::string what;
+    int16_t lead;      // every sample of 15 ms before the loud stretch
+    std::size_t from;  // where the utterance starts already
+    std::size_t want;  // where it starts a lead late
+  };
+  const std::vector<Row> rows = {
+      {"just below the level: silence, down to 5 ms", 183, 0, 10 * 16},
+      {"just below, negative: silence", -183, 0, 10 * 16},
+      {"at the level: sound, whole", 184, 0, 0},
+      {"at the level, negative: sound, whole", -184, 0, 0},
+      {"started 2 ms in already: still down to 5 ms before the sound", 0, 2 * 16, 10 * 16},
+      {"started within the last 5 ms of silence: as it is", 0, 12 * 16, 12 * 16},
+  };
+  for (const Row& row : rows) {
+    auto samples = std::make_shared<std::vector<int16_t>>(15 * 16, row.lead);
+    samples->insert(samples->end(), 100 * 16, 9000);
+    const Utterance utterance{samples, 16000, row.from};
+    const auto start = start_voice(utterance, 100 * 48, 108 * 48, 0);
+    EXPECT_EQ(start.at, 108 * 48) << row.what;
+    EXPECT_EQ(start.utterance.from, row.want) << row.what;
+  }
+}
+
 TEST(VoiceStart, AShortenedStartSoundsAsTheRecordingFromTheFadeInOn) {
   // Asked for at 0, possible from 3 or 12 ms: 10 ms of its 15 ms of silence
   // skipped, its first sound 5 ms after its start, and from there it is the

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,7 +100,7 @@ struct PackCase {
 };
 
 TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
-  const std::vector<PackCase> cases = {
+  std::vector<PackCase> cases = {
       {"two clips", "WORDPAL-VOICE 1\na 0 3\nb-2 3 2\n\nxyzuv", true},
       {"no clips at all", "WORDPAL-VOICE 1\n\n", true},
       {"a clip ending at the last byte", "WORDPAL-VOICE 1\na 2 3\n\nxxabc", true},
@@ -143,6 +145,20 @@ TEST(VoicePack, ReadsOnlyWhatItsIndexKeepsInside) {
        false},
       {"a clip past the end after a prefix", "WORDPAL-VOICE 2\nPREFIX 0 1\na 1 1\n\nh", false},
   };
+  // The index's limits at their real sizes: names of up to 64 characters,
+  // and up to 4095 lines before the empty one (every clip here is one byte,
+  // damaged, which a pack may hold).
+  const auto clips = [](std::size_t n) {
+    std::string pack = "WORDPAL-VOICE 1\n";
+    for (std::size_t i = 0; i < n; ++i) pack += "c" + std::to_string(i) + " 0 1\n";
+    return pack + "\nx";
+  };
+  cases.push_back(
+      {"a name of 64 characters", "WORDPAL-VOICE 1\n" + std::string(64, 'a') + " 0 1\n\nx", true});
+  cases.push_back(
+      {"a name of 65 characters", "WORDPAL-VOICE 1\n" + std::string(65, 'a') + " 0 1\n\nx", false});
+  cases.push_back({"4095 clips", clips(4095), true});
+  cases.push_back({"4096 clips", clips(4096), false});
   for (const PackCase& c : cases) {
     std::string error;
     const auto bytes = bytes_of(c.pack);
@@ -346,7 +362,8 @@ TEST(VoiceClip, DamagedOggFilesAreRefusedWithAReasonAndNeverDecodedLong) {
 
 // A WAV file with the given format fields and data.
 std::vector<uint8_t> wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
-                         const std::vector<uint8_t>& data, int32_t claimed_data = -1) {
+                         const std::vector<uint8_t>& data, int32_t claimed_data = -1,
+                         uint16_t sub_format = 0) {
   std::vector<uint8_t> out;
   auto put = [&out](const std::string& s) { out.insert(out.end(), s.begin(), s.end()); };
   auto u16 = [&out](uint32_t v) {
@@ -365,13 +382,24 @@ std::vector<uint8_t> wav(uint16_t format, uint16_t channels, uint32_t rate, uint
   put("abc");
   out.push_back(0);
   put("fmt ");
-  u32(16);
+  // WAVE_FORMAT_EXTENSIBLE (0xFFFE) names its real format in a sub-format
+  // after the plain fields, as recorders write it for more than 16 bits or
+  // two channels.
+  const bool extensible = format == 0xFFFE && sub_format != 0;
+  u32(extensible ? 40 : 16);
   u16(format);
   u16(channels);
   u32(rate);
   u32(rate * channels * bits / 8);
   u16(channels * bits / 8);
   u16(bits);
+  if (extensible) {
+    u16(22);    // size of the extension
+    u16(bits);  // valid bits
+    u32(3);     // channel mask: front left and right
+    u16(sub_format);
+    put(std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14));
+  }
   put("data");
   u32(claimed_data < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(claimed_data));
   out.insert(out.end(), data.begin(), data.end());
@@ -393,6 +421,16 @@ TEST(VoiceClip, WavFilesAsRecordersWriteThem) {
        wav(1, 1, 16000, 16, four_16, 4000),
        {16384, -16384, 32767, -32768}},
       {"odd byte at the end dropped", wav(1, 1, 16000, 16, {0x00, 0x40, 0x01}), {16384}},
+      {"16-bit stereo, each side its own",
+       wav(1, 2, 16000, 16, {0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0}),
+       {8192, -8192}},
+      {"8-bit stereo is mixed down", wav(1, 2, 8000, 8, {0xFF, 0x81, 0x00, 0x80}), {16384, -16384}},
+      {"extensible header, PCM inside", wav(0xFFFE, 2, 48000, 16, four_16, -1, 1), {0, 0}},
+      {"extensible header, floats inside", wav(0xFFFE, 1, 48000, 32, four_16, -1, 3), {}},
+      {"lowest rate", wav(1, 1, 8000, 16, four_16), {16384, -16384, 32767, -32768}},
+      {"highest rate", wav(1, 1, 192000, 16, four_16), {16384, -16384, 32767, -32768}},
+      {"rate below the lowest", wav(1, 1, 7999, 16, four_16), {}},
+      {"rate above the highest", wav(1, 1, 192001, 16, four_16), {}},
       {"float samples", wav(3, 1, 16000, 32, four_16), {}},
       {"24-bit samples", wav(1, 1, 16000, 24, {1, 2, 3}), {}},
       {"six channels", wav(1, 6, 16000, 16, four_16), {}},
@@ -411,6 +449,28 @@ TEST(VoiceClip, WavFilesAsRecordersWriteThem) {
       EXPECT_EQ(pcm->samples, c.samples) << c.what;
     }
   }
+}
+
+// A stereo Ogg recording (sox and oggenc, 0.25 s at 16 kHz): a 1 kHz tone at
+// half scale on the left, silence on the right. Mixed down, the tone is at a
+// quarter scale: the two sides averaged, not one side taken or both added.
+TEST(VoiceClip, StereoOggIsTheAverageOfItsTwoSides) {
+  const auto file =
+      read_file(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "voice" / "data" / "stereo-left.ogg");
+  const auto info = clip_info(ClipFormat::OggVorbis, file);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->channels, 2);
+  EXPECT_EQ(info->rate, 16000);
+  EXPECT_EQ(info->frames, 4000);
+  const auto pcm = decode_clip(ClipFormat::OggVorbis, file);
+  ASSERT_TRUE(pcm);
+  EXPECT_EQ(pcm->rate, 16000);
+  ASSERT_EQ(pcm->samples.size(), 4000u);
+  int peak = 0;
+  for (const int16_t s : pcm->samples) peak = std::max(peak, std::abs(int{s}));
+  // A quarter of full scale is 8192; the encoding is lossy.
+  EXPECT_GT(peak, 6500);
+  EXPECT_LT(peak, 10000);
 }
 
 class Recordings : public testing::Test {
@@ -460,6 +520,59 @@ TEST_F(Recordings, EachFileTakenOrRefusedWithItsReason) {
   EXPECT_NE(problems["menu-3.wav"].find("no sound"), std::string::npos);
   EXPECT_NE(problems["menu-4.wav"].find("longer than"), std::string::npos);
   EXPECT_NE(problems["word-bed.ogg"].find("plain file"), std::string::npos);
+}
+
+// The limits at their real sizes, one frame or one byte either side: a
+// recording of 15 s, a file of 8 MiB, a clip of 30 s.
+TEST_F(Recordings, LimitsHoldToTheFrameAndToTheByte) {
+  const auto mono16 = [](std::size_t frames) {
+    return wav(1, 1, 16000, 16, std::vector<uint8_t>(frames * 2, 0x10));
+  };
+  // A short recording padded with a chunk after its sound to `size` bytes.
+  const auto padded_to = [](std::size_t size) {
+    std::vector<uint8_t> file = wav(1, 1, 16000, 16, std::vector<uint8_t>(3200, 0x10));
+    file.resize(size, 0);
+    return file;
+  };
+  struct Case {
+    const char* clip;
+    std::vector<uint8_t> file;
+    const char* problem;  // empty: taken
+  };
+  const std::vector<Case> cases = {
+      {"word-a", mono16(15 * 16000), ""},
+      {"word-b", mono16(15 * 16000 + 1), "longer than 15 s"},
+      {"word-c", padded_to(kLargestRecordingBytes), ""},
+      {"word-d", padded_to(kLargestRecordingBytes + 1), "larger than 8 MB"},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    put(std::string(c.clip) + ".wav", c.file);
+    names.push_back(c.clip);
+  }
+  for (const RecordingCheck check : {RecordingCheck::Headers, RecordingCheck::Decode}) {
+    const auto verdicts = check_recordings(names, dir_, check);
+    ASSERT_EQ(verdicts.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const std::string want = cases[i].problem;
+      if (want.empty()) {
+        EXPECT_EQ(verdicts[i].problem, "") << cases[i].clip;
+      } else {
+        EXPECT_NE(verdicts[i].problem.find(want), std::string::npos)
+            << cases[i].clip << ": " << verdicts[i].problem;
+      }
+    }
+  }
+  // Any clip decodes up to 30 s and not a frame more (8-bit at 8 kHz).
+  const std::size_t thirty_s = 30 * 8000;
+  const auto at_most =
+      decode_clip(ClipFormat::Wav, wav(1, 1, 8000, 8, std::vector<uint8_t>(thirty_s, 0x80)));
+  ASSERT_TRUE(at_most);
+  EXPECT_EQ(at_most->samples.size(), thirty_s);
+  std::string error;
+  EXPECT_FALSE(decode_clip(ClipFormat::Wav,
+                           wav(1, 1, 8000, 8, std::vector<uint8_t>(thirty_s + 1, 0x80)), &error));
+  EXPECT_NE(error.find("longer than any clip"), std::string::npos) << error;
 }
 
 TEST_F(Recordings, LengthFromTheHeadersAloneAndEachEntryJudgedOnItsOwn) {

@@ -52,6 +52,15 @@ TEST(PageCommandLine, ThePageParametersAsTheParserReadsThem) {
        "--clock: '10:00:00\\x00' is not a time of day HH:MM:SS.hh"},
       {{"--clock", "10:00\t"}, "--clock: '10:00\\x09' is not a time of day HH:MM:SS.hh"},
       {{"--clock", "\x7f"}, "--clock: '\\x7F' is not a time of day HH:MM:SS.hh"},
+      // Only control characters are written out: the last below the space and
+      // DEL; the space, '~' and a UTF-8 letter are shown as they are.
+      {{"--clock", "\x1f"}, "--clock: '\\x1F' is not a time of day HH:MM:SS.hh"},
+      {{"--clock", " 9:00:00"}, "--clock: ' 9:00:00' is not a time of day HH:MM:SS.hh"},
+      {{"--clock", "~"}, "--clock: '~' is not a time of day HH:MM:SS.hh"},
+      {{"--clock", "\xc3\xa9"}, "--clock: '\xc3\xa9' is not a time of day HH:MM:SS.hh"},
+      {{"--clock", "-0:00:00"}, "--clock: '-0:00:00' is not a time of day HH:MM:SS.hh"},
+      {{"--machine", "0x-0"}, "--machine: '0x-0' is not a byte (0 to 255, or 0x00 to 0xFF)"},
+      {{"--scan", "-0"}, "--scan: '-0' is not a number of seconds from 1 to 20"},
       {{"--scan", "0"}, "--scan: '0' is not a number of seconds from 1 to 20"},
       {{"--scan", "21"}, "--scan: '21' is not a number of seconds from 1 to 20"},
       {{"--scan", "+3"}, "--scan: '+3' is not a number of seconds from 1 to 20"},

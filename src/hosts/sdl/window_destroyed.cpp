@@ -3,6 +3,8 @@
 #ifdef WORDPAL_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include "x11_window_events.h"
 #endif
 
 namespace wordpal::sdl {
@@ -20,9 +22,7 @@ bool destroyed = false;
 // Errors about the window once it is gone: the run is ending by then (the
 // DestroyNotify comes first), so they are dropped.
 int on_x_error(Display* display, XErrorEvent* error) {
-  const bool ours = error->resourceid == watched_window &&
-                    (error->error_code == BadWindow || error->error_code == BadDrawable);
-  if (ours) {
+  if (error_about_window(*error, watched_window)) {
     destroyed = true;
     return 0;
   }
@@ -48,7 +48,7 @@ bool says_window_destroyed(const SDL_Event& event) {
     return false;
   }
   const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (x.type == DestroyNotify && x.xdestroywindow.window == watched_window) destroyed = true;
+  if (destroys_window(x, watched_window)) destroyed = true;
   return destroyed;
 }
 
