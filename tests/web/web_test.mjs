@@ -1278,7 +1278,7 @@ async function updateArrives(browser) {
   const healed = await load(page, [a, b]);
   const kept = await page.evaluate(async (build) => {
     const hit = await (await caches.open(`wordpal-${build}`)).match('page.js');
-    return hit ? (await hit.text()).length : 0;
+    return hit ? (await hit.arrayBuffer()).byteLength : 0;  // bytes, as the file's size
   }, b.build);
   const whole = fs.statSync(path.join(b.dir, 'page.js')).size;
   if (healed.failed || healed.page !== b.build) problems.push(`the load ran ${healed.page} (${healed.failed})`);
