@@ -33,6 +33,9 @@ run_one() {
   fi
 }
 export -f run_one
+# The leaks of the libraries we link, not ours, are named in lsan.supp.
+LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 
 targets=()
 for t in "$build"/fuzz_*; do
