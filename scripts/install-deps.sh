@@ -15,7 +15,8 @@
 #          (dpkg-shlibdeps, dpkg-buildflags), and lintian to check it
 #   voice  what scripts/voice/make-voice-bank.py makes the voice bank with:
 #          festival, its CMU US SLT HTS voice, the Vorbis encoder and sox (the
-#          build itself only packs the clips in data/voice)
+#          build itself only packs the clips in data/voice); and espeak-ng, the
+#          voice `wordpal-pic pack-speak` gives a pack in another language
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
@@ -31,7 +32,7 @@ declare -A groups=(
   [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db libxtst-dev vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
-  [voice]="festival festvox-us-slt-hts vorbis-tools sox"
+  [voice]="festival festvox-us-slt-hts vorbis-tools sox espeak-ng"
   [web]="emscripten"
   [webtest]="chromium nodejs"
   [style]="clang-format clang-tidy shellcheck"

@@ -9,6 +9,7 @@
 #include "file_io.h"
 #include "logo_codec.h"
 #include "pack_commands.h"
+#include "pack_speak.h"
 #include "pic_error.h"
 #include "picture_file.h"
 #include "png_io.h"
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "  pic voice-list [PACK]\n"
     "  pic voice-check DIR\n"
     "  pic pack-check DIR|FILE.wordpack\n"
-    "  pic pack-zip DIR FILE.wordpack\n";
+    "  pic pack-zip DIR FILE.wordpack\n"
+    "  pic pack-speak [--replace] DIR\n";
 
 struct UsageError : PicError {
   using PicError::PicError;
@@ -42,7 +44,8 @@ struct UsageError : PicError {
 struct Arguments {
   std::optional<Screen> screen;
   std::optional<int> frames;
-  bool force = false;  // encode: write a picture larger than its buffer
+  bool force = false;    // encode: write a picture larger than its buffer
+  bool replace = false;  // pack-speak: make again the clips a pack has
   std::vector<std::string> files;
 };
 
@@ -69,6 +72,9 @@ Arguments parse(const std::vector<std::string>& args) {
     } else if (arg == "--force") {
       if (args[0] != "encode") throw UsageError("--force is for encode only");
       parsed.force = true;
+    } else if (arg == "--replace") {
+      if (args[0] != "pack-speak") throw UsageError("--replace is for pack-speak only");
+      parsed.replace = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else {
@@ -268,6 +274,10 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "pack-zip") {
       expect_files(a, 2, "pack-zip");
       return pack_zip(a.files[0], a.files[1], out, err);
+    }
+    if (command == "pack-speak") {
+      expect_files(a, 1, "pack-speak");
+      return pack_speak(a.files[0], a.replace, out, err);
     }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {
