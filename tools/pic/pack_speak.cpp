@@ -165,6 +165,14 @@ int pack_speak(const std::filesystem::path& dir, bool replace, std::ostream& out
       throw PicError(std::string("pack-speak needs ") + program +
                      " (Debian: apt-get install espeak-ng vorbis-tools)");
 
+  // A language espeak-ng has no voice for is told as such, not as the
+  // failure of the first clip.
+  try {
+    run({"espeak-ng", "-q", "-v", *voice, "."}, "a test of the voice");
+  } catch (const PicError&) {
+    throw PicError("espeak-ng has no voice \"" + *voice + "\" for the pack's language \"" +
+                   pack.language + "\"");
+  }
   const WorkFolder work;
   std::filesystem::create_directories(dir / "voice");
   std::vector<Made> made;
