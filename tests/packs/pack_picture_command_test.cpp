@@ -104,6 +104,12 @@ TEST(PackPictureCommand, Refusals) {
             pic_test::png_of(pic_test::disc(50, 0xFF8B4513)));
 }
 
+TEST(PackPictureCommand, TheFarmPackReadsWhole) {
+  const auto checked = run({"pack-check", std::string(WORDPAL_SOURCE_DIR) + "/data/packs/farm"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find("pack farm \"On the farm\" (en)"), std::string::npos) << checked.out;
+}
+
 TEST(PackPictureCommand, ColourClassesForTheDrawingScripts) {
   const auto got = run({"colour-classes", "000000", "#ffd700", "00AA00", "ff0000"});
   EXPECT_EQ(got.status, 0) << got.err;
