@@ -29,16 +29,16 @@ TEST(ColourClass, ByHueAndLightness) {
     ActivityColour want;
   };
   const Case cases[] = {
-      {0x000000, ActivityColour::kBlack}, {0x4C4C4C, ActivityColour::kBlack},  // dark grey
-      {0x606060, ActivityColour::kBlack}, {0x6C6C6C, ActivityColour::kBrown},  // 0.42 either side
-      {0xFFFFFF, ActivityColour::kBrown}, {0xFFF0F5, ActivityColour::kBrown},  // white, a pale tint
-      {0x3A0000, ActivityColour::kBlack}, {0x4D0000, ActivityColour::kRed},    // 0.30 either side
-      {0xFF0000, ActivityColour::kRed},   {0xFF69B4, ActivityColour::kRed},    // red, pink
-      {0xFF4000, ActivityColour::kRed},   {0xFF4800, ActivityColour::kBrown},  // 16 degrees
-      {0xFFA500, ActivityColour::kBrown}, {0xFFFF00, ActivityColour::kBrown},  // orange, yellow
-      {0xAAFF00, ActivityColour::kGreen}, {0x0000FF, ActivityColour::kGreen},  // 68..270
-      {0x00BFFF, ActivityColour::kGreen}, {0x8000FF, ActivityColour::kRed},    // sky, purple
-      {0xFF00D0, ActivityColour::kRed},   {0x7D4533, ActivityColour::kRed},    // magenta, brown-red
+      {0x000000, ActivityColour::Black}, {0x4C4C4C, ActivityColour::Black},  // dark grey
+      {0x606060, ActivityColour::Black}, {0x6C6C6C, ActivityColour::Brown},  // 0.42 either side
+      {0xFFFFFF, ActivityColour::Brown}, {0xFFF0F5, ActivityColour::Brown},  // white, a pale tint
+      {0x3A0000, ActivityColour::Black}, {0x4D0000, ActivityColour::Red},    // 0.30 either side
+      {0xFF0000, ActivityColour::Red},   {0xFF69B4, ActivityColour::Red},    // red, pink
+      {0xFF4000, ActivityColour::Red},   {0xFF4800, ActivityColour::Brown},  // 16 degrees
+      {0xFFA500, ActivityColour::Brown}, {0xFFFF00, ActivityColour::Brown},  // orange, yellow
+      {0xAAFF00, ActivityColour::Green}, {0x0000FF, ActivityColour::Green},  // 68..270
+      {0x00BFFF, ActivityColour::Green}, {0x8000FF, ActivityColour::Red},    // sky, purple
+      {0xFF00D0, ActivityColour::Red},   {0x7D4533, ActivityColour::Red},    // magenta, brown-red
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pic::colour_class(uint8_t(c.rgb >> 16), uint8_t(c.rgb >> 8), uint8_t(c.rgb)), c.want)
@@ -88,8 +88,7 @@ TEST(PackPicture, FitsWholeSqueezedAndCentred) {
       {"a few pixels", 3, 3, 71, 59},
   };
   for (const Case& c : cases) {
-    const PixelImage picture =
-        pic::make_pack_picture(filled(c.w, c.h, 0xFFFF0000), Movement::kNone);
+    const PixelImage picture = pic::make_pack_picture(filled(c.w, c.h, 0xFFFF0000), Movement::None);
     ASSERT_EQ(picture.width, pic::kPackFrameWidth) << c.what;
     ASSERT_EQ(picture.height, pic::kPackFrameHeight) << c.what;
     const Box box = drawn(picture);
@@ -105,13 +104,13 @@ TEST(PackPicture, FitsWholeSqueezedAndCentred) {
 
 TEST(PackPicture, TransparencyIsTheBackgroundAndDarkEdgesGetARim) {
   // A black disc would vanish into the black background: a brown ring shows it.
-  const PixelImage dark = pic::make_pack_picture(disc(200, 0xFF000000), Movement::kNone);
+  const PixelImage dark = pic::make_pack_picture(disc(200, 0xFF000000), Movement::None);
   const Box ring = drawn(dark);
   EXPECT_NEAR(ring.width(), 73, 1);
   EXPECT_EQ(dark.at(52, 31), kBlack);       // the disc itself
   EXPECT_EQ(dark.at(ring.x0, 31), kBrown);  // its rim
   EXPECT_EQ(dark.at(0, 0), kBlack);         // the ground
-  const PixelImage green = pic::make_pack_picture(disc(200, 0xFF22CC44), Movement::kNone);
+  const PixelImage green = pic::make_pack_picture(disc(200, 0xFF22CC44), Movement::None);
   EXPECT_EQ(green.at(52, 31), kGreen);
   EXPECT_EQ(green.at(drawn(green).x0 + 10, 5), kBlack);  // a corner outside the disc
   EXPECT_EQ(std::count(green.values.begin(), green.values.end(), kBrown), 0);  // no rim needed
@@ -130,7 +129,7 @@ TEST(PackPicture, LinesBetweenDifferentColoursOnOnePaletteColour) {
   };
   for (const Case& c : cases) {
     const PixelImage picture = pic::make_pack_picture(
-        painted(200, 200, [&](int x, int) { return x < 100 ? c.left : c.right; }), Movement::kNone);
+        painted(200, 200, [&](int x, int) { return x < 100 ? c.left : c.right; }), Movement::None);
     const Box box = drawn(picture);
     int black_columns = 0;
     for (int x = box.x0; x <= box.x1; ++x) black_columns += picture.at(x, 31) == kBlack;
@@ -171,7 +170,7 @@ TEST(PackPicture, EveryMovementKeepsTheFigureInsideAndMoves) {
     // As large as the fit allows, and opaque to its edges.
     const PixelImage picture = pic::make_pack_picture(filled(92, 71, 0xFFFF0000), m.movement);
     const int frames = picture.width / pic::kPackFrameWidth;
-    EXPECT_EQ(frames, m.movement == Movement::kNone ? 1 : 3) << m.name;
+    EXPECT_EQ(frames, m.movement == Movement::None ? 1 : 3) << m.name;
     for (int f = 0; f < frames; ++f) {
       const Box box = drawn(picture, f);
       EXPECT_TRUE(box.x0 > 0 && box.y0 > 0 && box.x1 < pic::kPackFrameWidth - 1 &&
@@ -192,7 +191,7 @@ TEST(PackPicture, EveryMovementKeepsTheFigureInsideAndMoves) {
     }
   }
   // Sway leans the top one way, then the other.
-  const PixelImage sway = pic::make_pack_picture(filled(60, 120, 0xFFFF0000), Movement::kSway);
+  const PixelImage sway = pic::make_pack_picture(filled(60, 120, 0xFFFF0000), Movement::Sway);
   const Box still = drawn(sway, 0), left = drawn(sway, 1), right = drawn(sway, 2);
   EXPECT_LT(left.x0, still.x0);
   EXPECT_GT(right.x1, still.x1);

@@ -39,22 +39,22 @@ ActivityColour colour_class(uint8_t red, uint8_t green, uint8_t blue) {
   const double r = red / 255.0, g = green / 255.0, b = blue / 255.0;
   const Hsv hsv = to_hsv(r, g, b);
   const double hue = hsv.h * 360;
-  if (hsv.v < 0.30) return ActivityColour::kBlack;
+  if (hsv.v < 0.30) return ActivityColour::Black;
   // Grey, or so pale that its hue is a tint: there is no white or grey.
   if (hsv.s < 0.20 || (hsv.v - std::min({r, g, b})) < 0.12)
-    return hsv.v < 0.42 ? ActivityColour::kBlack : ActivityColour::kBrown;
-  if (hue < 16 || hue >= 325) return ActivityColour::kRed;
-  if (hue < 68) return ActivityColour::kBrown;
-  if (hue < 270) return ActivityColour::kGreen;
-  return ActivityColour::kRed;
+    return hsv.v < 0.42 ? ActivityColour::Black : ActivityColour::Brown;
+  if (hue < 16 || hue >= 325) return ActivityColour::Red;
+  if (hue < 68) return ActivityColour::Brown;
+  if (hue < 270) return ActivityColour::Green;
+  return ActivityColour::Red;
 }
 
 std::string_view colour_class_name(ActivityColour colour) {
   switch (colour) {
-    case ActivityColour::kBlack: return "black";
-    case ActivityColour::kGreen: return "green";
-    case ActivityColour::kRed: return "red";
-    case ActivityColour::kBrown: return "brown";
+    case ActivityColour::Black: return "black";
+    case ActivityColour::Green: return "green";
+    case ActivityColour::Red: return "red";
+    case ActivityColour::Brown: return "brown";
   }
   return "black";
 }

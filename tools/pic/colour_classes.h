@@ -12,7 +12,7 @@ namespace pic {
 
 // The activity screen's pixel values: black (the background), green, red,
 // brown.
-enum class ActivityColour : uint8_t { kBlack = 0, kGreen = 1, kRed = 2, kBrown = 3 };
+enum class ActivityColour : uint8_t { Black = 0, Green = 1, Red = 2, Brown = 3 };
 
 // By hue and lightness, not by nearest colour (which turns white and grey
 // areas into brown blobs and loses thin lines): very dark colours black;

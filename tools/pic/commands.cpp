@@ -45,8 +45,8 @@ struct UsageError : PicError {
 struct Arguments {
   std::optional<Screen> screen;
   std::optional<int> frames;
-  bool force = false;               // encode: write a picture larger than its buffer
-  Movement move = Movement::kSway;  // pack-picture: frames 2 and 3
+  bool force = false;              // encode: write a picture larger than its buffer
+  Movement move = Movement::Sway;  // pack-picture: frames 2 and 3
   std::vector<std::string> files;
 };
 

@@ -20,12 +20,12 @@ constexpr double kEdgeDistance = 72;  // colours this far apart get a line betwe
 constexpr int kMargin = 8;            // pixels looked at around the frame
 
 constexpr std::array<MovementName, 6> kMovements = {{
-    {"none", Movement::kNone, "one still picture"},
-    {"sway", Movement::kSway, "leans left, then right"},
-    {"bob", Movement::kBob, "rises a little, then squats"},
-    {"hop", Movement::kHop, "jumps up in two steps"},
-    {"grow", Movement::kGrow, "grows a little, twice"},
-    {"slide", Movement::kSlide, "moves right in two steps"},
+    {"none", Movement::None, "one still picture"},
+    {"sway", Movement::Sway, "leans left, then right"},
+    {"bob", Movement::Bob, "rises a little, then squats"},
+    {"hop", Movement::Hop, "jumps up in two steps"},
+    {"grow", Movement::Grow, "grows a little, twice"},
+    {"slide", Movement::Slide, "moves right in two steps"},
 }};
 
 // One frame's change to the still picture, in pixels and degrees; scale and
@@ -38,12 +38,12 @@ struct Motion {
 
 std::array<Motion, 2> motions(Movement movement) {
   switch (movement) {
-    case Movement::kSway: return {{{.degrees = -4}, {.degrees = 4}}};
-    case Movement::kBob: return {{{.dy = -2}, {.sx = 1.04, .sy = 0.94}}};
-    case Movement::kHop: return {{{.dy = -3}, {.dy = -6}}};
-    case Movement::kGrow: return {{{.sx = 1.05, .sy = 1.05}, {.sx = 1.1, .sy = 1.1}}};
-    case Movement::kSlide: return {{{.dx = 3}, {.dx = 6}}};
-    case Movement::kNone: break;
+    case Movement::Sway: return {{{.degrees = -4}, {.degrees = 4}}};
+    case Movement::Bob: return {{{.dy = -2}, {.sx = 1.04, .sy = 0.94}}};
+    case Movement::Hop: return {{{.dy = -3}, {.dy = -6}}};
+    case Movement::Grow: return {{{.sx = 1.05, .sy = 1.05}, {.sx = 1.1, .sy = 1.1}}};
+    case Movement::Slide: return {{{.dx = 3}, {.dx = 6}}};
+    case Movement::None: break;
   }
   return {};
 }
@@ -239,7 +239,7 @@ std::vector<uint8_t> finish(const Frame& frame) {
         rim.push_back(p);
     }
   }
-  for (std::size_t p : rim) out[p] = static_cast<uint8_t>(ActivityColour::kBrown);
+  for (std::size_t p : rim) out[p] = static_cast<uint8_t>(ActivityColour::Brown);
   return out;
 }
 
@@ -262,7 +262,7 @@ std::string movement_names() {
 
 PixelImage make_pack_picture(const ColourImage& source, Movement movement) {
   std::vector<Motion> frames = {Motion{}};
-  if (movement != Movement::kNone)
+  if (movement != Movement::None)
     for (const Motion& m : motions(movement)) frames.push_back(m);
 
   double max_w = kFitWidth, max_h = kFitHeight;

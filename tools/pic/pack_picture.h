@@ -16,7 +16,7 @@ namespace pic {
 constexpr int kPackFrameWidth = 104;
 constexpr int kPackFrameHeight = 63;
 
-enum class Movement { kNone, kSway, kBob, kHop, kGrow, kSlide };
+enum class Movement { None, Sway, Bob, Hop, Grow, Slide };
 
 struct MovementName {
   std::string_view name;
@@ -39,7 +39,7 @@ std::string movement_names();
 // get a black line between them, and dark parts at a drawing's edge a brown
 // rim so they do not vanish into the black background. A movement whose
 // frames would leave the frame makes the whole picture a little smaller.
-// Returns one 104x63 still for kNone, otherwise three frames side by side
+// Returns one 104x63 still for Movement::None, otherwise three frames side by side
 // (312x63): the still, then the two moved frames.
 PixelImage make_pack_picture(const ColourImage& source, Movement movement);
 
