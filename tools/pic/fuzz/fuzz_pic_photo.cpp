@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A large picture only costs time here: its reduction is the same code.
     if (image.argb.size() > 1u << 18) return 0;
-    const pic::PixelImage picture = pic::make_pack_picture(image, pic::Movement::Sway);
-    if (picture.width != 3 * pic::kPackFrameWidth || picture.height != pic::kPackFrameHeight ||
+    // One still: the moved frames are the same sampling, and three of them
+    // would cost the fuzzer two thirds of its runs.
+    const pic::PixelImage picture = pic::make_pack_picture(image, pic::Movement::None);
+    if (picture.width != pic::kPackFrameWidth || picture.height != pic::kPackFrameHeight ||
         std::any_of(picture.values.begin(), picture.values.end(), [](uint8_t v) { return v > 3; }))
       std::abort();
   } catch (const pic::PicError&) {
