@@ -64,6 +64,10 @@ struct Working {
     if (x < 0 || y < 0 || x >= width || y >= height) return {};
     return pixels[static_cast<std::size_t>(y) * width + x];
   }
+  // The working pixel a point in source pixels falls in, unblended.
+  Rgba nearest(double sx, double sy) const {
+    return at(static_cast<int>(std::floor(sx / factor)), static_cast<int>(std::floor(sy / factor)));
+  }
   // Bilinear, at a point in source pixels; nothing outside.
   Rgba sample(double sx, double sy) const {
     const double u = sx / factor - 0.5, v = sy / factor - 0.5;
@@ -139,7 +143,7 @@ struct Placement {
 
 struct Frame {
   std::vector<int> colour;  // palette value per pixel, -1: background
-  std::vector<Rgba> mean;   // the mean colour of the samples of that colour
+  std::vector<Rgba> mean;   // the commonest source colour of the samples of that colour
   bool leaves = false;      // some of the figure is outside the frame or on its edge
 };
 
@@ -148,6 +152,33 @@ ActivityColour class_of(const Rgba& p) {
     return static_cast<uint8_t>(std::clamp(std::lround(c * 255.0 / p.a), 0L, 255L));
   };
   return colour_class(channel(p.r), channel(p.g), channel(p.b));
+}
+
+// 0xRRGGBB of a premultiplied colour, unpremultiplied; 0 when uncovered.
+uint32_t packed(const Rgba& p) {
+  if (p.a <= 0) return 0;
+  auto channel = [&](float c) {
+    return static_cast<uint32_t>(std::clamp(std::lround(c * 255.0 / p.a), 0L, 255L));
+  };
+  return (channel(p.r) << 16) | (channel(p.g) << 8) | channel(p.b);
+}
+
+Rgba unpacked(uint32_t rgb) {
+  return {float(rgb >> 16), float((rgb >> 8) & 0xFF), float(rgb & 0xFF), 255};
+}
+
+uint32_t commonest(const std::array<uint32_t, kSamples * kSamples>& colours, int count) {
+  uint32_t best = colours[0];
+  int best_count = 0;
+  for (int i = 0; i < count; ++i) {
+    int n = 0;
+    for (int j = 0; j < count; ++j) n += colours[std::size_t(j)] == colours[std::size_t(i)];
+    if (n > best_count) {
+      best = colours[std::size_t(i)];
+      best_count = n;
+    }
+  }
+  return best;
 }
 
 Frame render(const Working& working, const Placement& place, const Motion& motion) {
@@ -162,7 +193,10 @@ Frame render(const Working& working, const Placement& place, const Motion& motio
         continue;
       }
       std::array<double, 4> votes{};
-      std::array<Rgba, 4> sums{};
+      // Each sample's own source colour, unblended, by class: the pixel's
+      // colour for the separating lines is the commonest of its class, so a
+      // line falls where two areas meet whichever way the frame is moved.
+      std::array<std::array<uint32_t, kSamples * kSamples>, 4> seen{};
       std::array<int, 4> counts{};
       int covered = 0;
       for (int j = 0; j < kSamples; ++j) {
@@ -174,8 +208,7 @@ Frame render(const Working& working, const Placement& place, const Motion& motio
           ++covered;
           const auto c = static_cast<std::size_t>(class_of(p));
           votes[c] += c == 0 ? kDarkWeight : 1.0;
-          sums[c] = {sums[c].r + p.r / p.a, sums[c].g + p.g / p.a, sums[c].b + p.b / p.a, 1};
-          ++counts[c];
+          seen[c][static_cast<std::size_t>(counts[c]++)] = packed(working.nearest(sx, sy));
         }
       }
       if (covered < kCoveredSamples) continue;
@@ -187,8 +220,7 @@ Frame render(const Working& working, const Placement& place, const Motion& motio
         if (votes[c] > votes[best]) best = c;
       const std::size_t p = static_cast<std::size_t>(y) * kPackFrameWidth + x;
       frame.colour[p] = static_cast<int>(best);
-      const float n = static_cast<float>(counts[best]) / 255.0f;
-      frame.mean[p] = {sums[best].r / n, sums[best].g / n, sums[best].b / n, 255};
+      frame.mean[p] = unpacked(commonest(seen[best], counts[best]));
     }
   }
   return frame;
