@@ -124,16 +124,28 @@ TEST(PackPicture, LinesBetweenDifferentColoursOnOnePaletteColour) {
   };
   const Case cases[] = {
       {"white beside yellow, both brown", 0xFFFFFFFF, 0xFFFFD700, true},
+      // Just far enough apart: the line must not depend on where the
+      // meeting falls within a pixel, or it would come and go as it sways.
+      {"two yellows 78 apart", 0xFFFFD700, 0xFFC8A000, true},
       {"two close yellows", 0xFFFFD700, 0xFFFFC800, false},
       {"red beside green", 0xFFFF0000, 0xFF00CC00, false},  // their colours part them already
   };
   for (const Case& c : cases) {
     const PixelImage picture = pic::make_pack_picture(
-        painted(200, 200, [&](int x, int) { return x < 100 ? c.left : c.right; }), Movement::None);
-    const Box box = drawn(picture);
-    int black_columns = 0;
-    for (int x = box.x0; x <= box.x1; ++x) black_columns += picture.at(x, 31) == kBlack;
-    EXPECT_EQ(black_columns, c.line ? 1 : 0) << c.what;
+        painted(200, 200, [&](int x, int) { return x < 100 ? c.left : c.right; }), Movement::Sway);
+    for (int f = 0; f < 3; ++f) {
+      const Box box = drawn(picture, f);
+      for (int y : {21, 31, 41}) {  // inside the square however it leans
+        int black = 0;
+        for (int x = box.x0 + 5; x <= box.x1 - 5; ++x)
+          black += picture.at(f * pic::kPackFrameWidth + x, y) == kBlack;
+        if (c.line) {
+          EXPECT_TRUE(black == 1 || black == 2) << c.what << " frame " << f + 1 << " row " << y;
+        } else {
+          EXPECT_EQ(black, 0) << c.what << " frame " << f + 1 << " row " << y;
+        }
+      }
+    }
   }
 }
 
