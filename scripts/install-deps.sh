@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh [build] [test] [fuzz] ...
 #
-#   build  compiler, CMake, SDL2, the Vorbis decoder, stb, zlib, and the libraries the test and benchmark
+#   build  compiler, CMake, SDL2, the Vorbis decoder, stb, libjpeg (pack-picture's photos), zlib, and the libraries the test and benchmark
 #          programs are built with (`make run` builds everything)
 #   test   the tools the tests drive: a virtual display, key injection, image
 #          and sound measurement, the install test's checkers of the menu
@@ -17,6 +17,8 @@
 #          festival, its CMU US SLT HTS voice, the Vorbis encoder and sox (the
 #          build itself only packs the clips in data/voice); and espeak-ng, the
 #          voice `wordpal-pic pack-speak` gives a pack in another language
+#   art    what scripts/art draws the word pictures with: rsvg-convert (the
+#          drawings themselves come from npm, as the scripts say)
 #   web    Emscripten, for the page (`make web`)
 #   webtest  the browser the page's test drives, Node.js and npm; then the
 #          test's own npm packages (pinned in tests/web/package-lock.json)
@@ -28,11 +30,12 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libvorbis-dev libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev"
+  [build]="build-essential cmake pkg-config libsdl2-dev libpulse-dev libvorbis-dev libstb-dev libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev"
   [test]="xvfb xauth xdotool x11-apps imagemagick sox pulseaudio pulseaudio-utils stress-ng desktop-file-utils appstream man-db libxtst-dev vorbis-tools pocketsphinx pocketsphinx-en-us"
   [fuzz]="clang libclang-rt-dev"
   [package]="dpkg-dev lintian"
   [voice]="festival festvox-us-slt-hts vorbis-tools sox espeak-ng"
+  [art]="librsvg2-bin"
   [web]="emscripten"
   [webtest]="chromium nodejs"
   [style]="clang-format clang-tidy shellcheck"

@@ -5,6 +5,7 @@ Used to test whether the pictures say their word: a viewer who has never seen th
 word list names each numbered picture, and the answers are compared with the key.
 
     python3 scripts/art/blind_sheet.py --seed 1 --out sheet.png --key key.txt
+    python3 scripts/art/blind_sheet.py --pack data/packs/farm --seed 1 --out sheet.png --key key.txt
 
 The pictures come from the PNG sources (data/art/words, the words in the order of
 data/art/pictures.txt); each first frame is enlarged 3 times across and 3.6 times
@@ -59,6 +60,22 @@ def words_in_manifest(manifest):
     return words
 
 
+def words_in_pack(pack):
+    """(id, picture) of each word of a word pack's pack.tsv, in its order."""
+    words, columns = [], None
+    with open(os.path.join(pack, "pack.tsv"), encoding="utf-8-sig") as f:
+        for line in f:
+            fields = line.rstrip("\r\n").split("\t")
+            if not fields[0] or fields[0].startswith("#"):
+                continue
+            if columns is None:
+                columns = fields
+                continue
+            word_id = fields[columns.index("id")]
+            words.append((word_id, os.path.join("pictures", word_id + ".png")))
+    return words
+
+
 def first_frame(path):
     width, height, pixels = read_png(path)
     if height != FRAME_H or width < FRAME_W:
@@ -108,9 +125,14 @@ def main():
     parser.add_argument("--out", required=True, help="the sheet (PNG)")
     parser.add_argument("--key", required=True, help="the key: number, tab, word per line")
     parser.add_argument("--art", default=art, help="the art folder holding pictures.txt")
+    parser.add_argument("--pack", help="a word pack's folder: its pictures instead")
     args = parser.parse_args()
 
-    entries = words_in_manifest(os.path.join(args.art, "pictures.txt"))
+    if args.pack:
+        entries = words_in_pack(args.pack)
+        args.art = args.pack
+    else:
+        entries = words_in_manifest(os.path.join(args.art, "pictures.txt"))
     random.Random(args.seed).shuffle(entries)
     rows = (len(entries) + COLUMNS - 1) // COLUMNS
     pitch_w, pitch_h = CELL_W + GAP, LABEL_H + CELL_H + GAP

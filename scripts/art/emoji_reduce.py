@@ -10,7 +10,6 @@ dark parts at the figure's edge get a coloured rim so they do not vanish into th
 background.
 """
 
-import colorsys
 import os
 import re
 import subprocess
@@ -45,22 +44,35 @@ def parse_hex(text):
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
 
+# The rule that picks a palette colour for a source colour lives in one place, the picture
+# tool (its colour-classes command), which pack-picture uses for a teacher's pictures too.
+PIC = os.environ.get("WORDPAL_PIC") or os.path.join(
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "build", "pic")
+_CLASS_NAMES = {"black": BLACK, "green": GREEN, "red": RED, "brown": BROWN}
+_classes = {}
+
+
+def colour_classes(colours):
+    """Palette colours for (r, g, b) source colours, by hue and lightness (pic colour-classes):
+    greens and blues green, reds and pinks red, yellows, oranges, whites and greys brown,
+    dark colours black."""
+    missing = sorted({tuple(c) for c in colours} - _classes.keys())
+    if missing:
+        try:
+            out = subprocess.run([PIC, "colour-classes"]
+                                 + ["%02X%02X%02X" % c for c in missing],
+                                 check=True, capture_output=True, text=True).stdout
+        except FileNotFoundError:
+            raise SystemExit(f"{PIC}: no picture tool here; build it (make build) or name it "
+                             "with --pic or WORDPAL_PIC") from None
+        for colour, line in zip(missing, out.splitlines()):
+            _classes[colour] = _CLASS_NAMES[line.split()[1]]
+    return [_classes[tuple(c)] for c in colours]
+
+
 def default_class(rgb):
     """Palette colour for a source colour: by hue, with whites and greys going brown."""
-    r, g, b = (c / 255 for c in rgb)
-    h, s, v = colorsys.rgb_to_hsv(r, g, b)
-    hue = h * 360
-    if v < 0.30:
-        return BLACK
-    if s < 0.20 or (v - min(r, g, b)) < 0.12:
-        return BLACK if v < 0.42 else BROWN
-    if hue < 16 or hue >= 325:
-        return RED
-    if hue < 68:
-        return BROWN
-    if hue < 270:
-        return GREEN
-    return RED
+    return colour_classes([rgb])[0]
 
 
 class Emoji:

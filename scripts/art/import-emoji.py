@@ -11,7 +11,8 @@ It writes data/art/words/<word>.png for every word in emoji_words.WORDS: three f
 Frame 1 is the still picture; frames 2 and 3 move it for the reward animation.
 Options: --only foot,drum (just those words), --out DIR (another folder).
 
-Needs Python 3 (standard library only) and rsvg-convert (Debian package librsvg2-bin).
+Needs Python 3 (standard library only), rsvg-convert (Debian package librsvg2-bin) and the
+built picture tool, which decides each colour's palette colour (build/pic, or --pic PATH).
 The generated PNGs are committed, so the normal build needs neither npm nor rsvg-convert.
 """
 
@@ -25,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import emoji_reduce  # noqa: E402
 from emoji_reduce import (ACTIVITY_PALETTE, FRAME_H, FRAME_W, Emoji, Placement,  # noqa: E402
                           FigureLeavesFrame, default_class, parse_hex, render_frame)
 from emoji_words import WORDS  # noqa: E402
@@ -83,7 +85,9 @@ def main():
                         help="the installed fluentui-emoji package")
     parser.add_argument("--out", default=os.path.join(repo, "data", "art", "words"))
     parser.add_argument("--only", default="", help="comma-separated words to rebuild")
+    parser.add_argument("--pic", default=emoji_reduce.PIC, help="the built picture tool")
     args = parser.parse_args()
+    emoji_reduce.PIC = args.pic
     if not os.path.isdir(os.path.join(args.emoji, "icons", "flat")):
         sys.exit(f"{args.emoji}: no icons/flat here; install fluentui-emoji@1.3.0 first")
     wanted = [w for w in args.only.split(",") if w] or list(WORDS)

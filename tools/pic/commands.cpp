@@ -10,6 +10,7 @@
 #include "logo_codec.h"
 #include "pack_commands.h"
 #include "pack_speak.h"
+#include "pack_picture_command.h"
 #include "pic_error.h"
 #include "picture_file.h"
 #include "png_io.h"
@@ -34,7 +35,9 @@ constexpr const char* kUsage =
     "  pic voice-check DIR\n"
     "  pic pack-check DIR|FILE.wordpack\n"
     "  pic pack-zip DIR FILE.wordpack\n"
-    "  pic pack-speak [--replace] DIR\n";
+    "  pic pack-speak [--replace] DIR\n"
+    "  pic pack-picture IN.png|IN.jpg OUT.png [--move none|sway|bob|hop|grow|slide]\n"
+    "  pic colour-classes RRGGBB...\n";
 
 struct UsageError : PicError {
   using PicError::PicError;
@@ -44,8 +47,9 @@ struct UsageError : PicError {
 struct Arguments {
   std::optional<Screen> screen;
   std::optional<int> frames;
-  bool force = false;    // encode: write a picture larger than its buffer
-  bool replace = false;  // pack-speak: make again the clips a pack has
+  bool force = false;              // encode: write a picture larger than its buffer
+  bool replace = false;            // pack-speak: make again the clips a pack has
+  Movement move = Movement::Sway;  // pack-picture: frames 2 and 3
   std::vector<std::string> files;
 };
 
@@ -69,6 +73,14 @@ Arguments parse(const std::vector<std::string>& args) {
         }
         parsed.frames = frames;
       }
+    } else if (arg == "--move") {
+      if (args[0] != "pack-picture") throw UsageError("--move is for pack-picture only");
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      const auto move = parse_movement(args[++i]);
+      if (!move) {
+        throw UsageError("unknown movement '" + args[i] + "' (" + movement_names() + ")");
+      }
+      parsed.move = *move;
     } else if (arg == "--force") {
       if (args[0] != "encode") throw UsageError("--force is for encode only");
       parsed.force = true;
@@ -278,6 +290,15 @@ int run_pic(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "pack-speak") {
       expect_files(a, 1, "pack-speak");
       return pack_speak(a.files[0], a.replace, out, err);
+    }
+    if (command == "pack-picture") {
+      expect_files(a, 2, "pack-picture");
+      pack_picture(a.files[0], a.files[1], a.move, out);
+      return 0;
+    }
+    if (command == "colour-classes") {
+      colour_classes(a.files, out);
+      return 0;
     }
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& e) {

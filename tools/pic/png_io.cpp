@@ -134,22 +134,32 @@ std::optional<PaddedPalette> pad_palette(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+bool is_png(std::span<const uint8_t> bytes) {
+  return bytes.size() >= kPngSignature.size() &&
+         std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
+}
+
 ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name) {
-  if (bytes.size() < kPngSignature.size() ||
-      !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
-    throw PicError(name + ": not a PNG file");
-  }
-  if (bytes.size() > kPngReadLimit) throw PicError(name + ": PNG file too large");
+  return decode_png(bytes, name, kPngReadLimit, [&name](int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxPngWidth || h > kMaxPngHeight || long{w} * h > kMaxPngPixels) {
+      throw PicError(name + ": PNG of " + std::to_string(w) + "x" + std::to_string(h) +
+                     " pixels is larger than any picture (at most " +
+                     std::to_string(kMaxPngHeight) + " rows and " + std::to_string(kMaxPngPixels) +
+                     " pixels)");
+    }
+  });
+}
+
+ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name,
+                       std::size_t max_bytes, const std::function<void(int, int)>& check_size) {
+  if (!is_png(bytes)) throw PicError(name + ": not a PNG file");
+  if (bytes.size() > max_bytes) throw PicError(name + ": PNG file too large");
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     throw PicError(name + ": unreadable PNG (" + stbi_failure_reason() + ")");
   }
   // The header's size, before a byte is decoded.
-  if (w <= 0 || h <= 0 || w > kMaxPngWidth || h > kMaxPngHeight || long{w} * h > kMaxPngPixels) {
-    throw PicError(name + ": PNG of " + std::to_string(w) + "x" + std::to_string(h) +
-                   " pixels is larger than any picture (at most " + std::to_string(kMaxPngHeight) +
-                   " rows and " + std::to_string(kMaxPngPixels) + " pixels)");
-  }
+  check_size(w, h);
   check_chunks(bytes, name);
   const std::optional<PaddedPalette> padded = pad_palette(bytes);
   const std::span<const uint8_t> decoded = padded ? std::span<const uint8_t>(padded->png) : bytes;

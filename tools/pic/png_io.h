@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -20,8 +21,14 @@ constexpr int kMaxPngWidth = 99 * 320;
 constexpr int kMaxPngHeight = 200;
 constexpr long kMaxPngPixels = 16000L * 4;
 
+bool is_png(std::span<const uint8_t> bytes);
+
 // `name` is used in messages only.
 ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name);
+// The same for a PNG of another size: `check_size` sees the header's width
+// and height before a byte is decoded, and throws PicError to refuse them.
+ColourImage decode_png(std::span<const uint8_t> bytes, const std::string& name,
+                       std::size_t max_bytes, const std::function<void(int, int)>& check_size);
 ColourImage read_png(ByteSource& source);
 ColourImage read_png(const std::filesystem::path& path);
 void write_png(const std::filesystem::path& path, const ColourImage& image);
