@@ -38,9 +38,10 @@ constexpr std::u32string_view kLatin1Drawn =
 
 bool latin1_drawn(char32_t c) { return kLatin1Drawn.find(c) != std::u32string_view::npos; }
 
-// One character from the front of `in`, or nullopt for bytes that are not
-// UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
-std::optional<char32_t> next_character(std::string_view& in) {
+}  // namespace
+
+std::optional<char32_t> take_utf8_character(std::string_view& in) {
+  if (in.empty()) return std::nullopt;
   const auto b0 = static_cast<uint8_t>(in[0]);
   int length = 0;
   char32_t c = 0;
@@ -71,6 +72,8 @@ std::optional<char32_t> next_character(std::string_view& in) {
   in.remove_prefix(length);
   return c;
 }
+
+namespace {
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -116,7 +119,7 @@ std::optional<std::string> encode_for_screen(std::string_view utf8, EncodeRefusa
   int column = 0;
   while (!utf8.empty()) {
     ++column;
-    const std::optional<char32_t> c = next_character(utf8);
+    const std::optional<char32_t> c = take_utf8_character(utf8);
     const std::optional<uint8_t> byte = c ? screen_byte(*c) : std::nullopt;
     if (!byte) {
       if (refusal) *refusal = {c.value_or(U'\uFFFD'), column};

@@ -23,6 +23,12 @@ std::optional<uint8_t> screen_byte(char32_t c);
 // The character a screen byte stands for, when it has a drawing.
 std::optional<char32_t> character_of(uint8_t byte);
 
+// One character taken off the front of `in`; nothing, with `in` left as it
+// was, for an empty `in` or bytes that are not UTF-8 (overlong forms,
+// surrogates and values past U+10FFFF included). The one UTF-8 decoder of
+// the pack's texts: the screen's encoding and drawable_text's counts agree.
+std::optional<char32_t> take_utf8_character(std::string_view& in);
+
 // Why a text was refused: the first character the font cannot draw (or
 // U+FFFD for bytes that are not UTF-8) and its place, counted in characters
 // from 1.

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content_source.h"
 #include "dos_names.h"
 #include "embedded_files.h"
 #include "word_list.h"
@@ -115,10 +116,11 @@ std::optional<std::filesystem::path> executable_dir() {
 PictureFolderSearch find_picture_folder(const std::filesystem::path& exe_dir, bool has_built_in) {
   const std::string fallback =
       has_built_in ? "; using the pictures built into the program" : "; running without pictures";
-  const std::filesystem::path beside = (exe_dir / "data").lexically_normal();
-  const std::filesystem::path installed =
-      (exe_dir / ".." / "share" / "wordpal" / "data").lexically_normal();
-  for (const auto& dir : {beside, installed}) {
+  const auto folder_at = [&](ContentPlace place) {
+    return content_path(Content::Pictures, place, exe_dir)->lexically_normal();
+  };
+  for (const ContentPlace place : places_with_the_program()) {
+    const std::filesystem::path dir = folder_at(place);
     const FolderLook look = look_at(dir);
     switch (look.state) {
       case FolderState::Absent:
@@ -137,7 +139,8 @@ PictureFolderSearch find_picture_folder(const std::filesystem::path& exe_dir, bo
   // beside share/wordpal/data, which it expects to find.
   const bool is_installed = exe_dir.filename() == "bin";
   if (has_built_in && !is_installed) return {};
-  const std::filesystem::path expected = is_installed ? installed : beside;
+  const std::filesystem::path expected =
+      folder_at(is_installed ? ContentPlace::Installed : ContentPlace::Beside);
   return {std::nullopt,
           "picture folder " + expected.string() + ": " + state_text(look_at(expected)) + fallback};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the pictures come from: --data, else the picture folder that came
-// with the executable, else the pictures built into it.
+// with the executable, else the pictures built into it (the places and their
+// order are content_source.h's, the voice's too).
 
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content_source.h"
 #include "data_folder.h"
 #include "embedded_voice.h"
 
@@ -47,12 +48,12 @@ std::string clips_do_not_decode(const std::vector<std::string>& names) {
 }  // namespace
 
 std::optional<std::filesystem::path> installed_voice_pack(const std::filesystem::path& exe_dir) {
-  for (const std::filesystem::path& candidate :
-       {exe_dir / "voice.pack", exe_dir / ".." / "share" / "wordpal" / "voice.pack"}) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-  }
-  return std::nullopt;
+  return find_content(Content::Voice, std::nullopt, exe_dir,
+                      [](const std::filesystem::path& pack) {
+                        std::error_code ec;
+                        return std::filesystem::is_regular_file(pack, ec);
+                      })
+      .path;
 }
 
 std::shared_ptr<const host_common::VoiceBank> load_voice_bank(

@@ -1,6 +1,7 @@
 #pragma once
 // Where the voice comes from: voice.pack beside the program (or installed
-// with it), else the pack built into it; then a parent's recordings from
+// with it), else the pack built into it (the places and their order are
+// content_source.h's, the pictures' too); then a parent's recordings from
 // --voice-dir in place of the clips they are named after.
 
 #include <filesystem>

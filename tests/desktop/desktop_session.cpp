@@ -344,6 +344,23 @@ fs::path scratch_dir(const std::string& name) {
   return dir;
 }
 
+std::string said(const Child& child) {
+  std::ifstream err(child.stderr_file());
+  return {std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+}
+
+void WindowSession::SetUp() {
+  const std::string why = missing();
+  if (!why.empty()) GTEST_SKIP() << why;
+  server_ = std::make_unique<Xvfb>();
+  if (!server_->ok()) GTEST_SKIP() << "Xvfb did not start";
+}
+
+void WindowSession::close_ends_it(Child& wordpal, Window window) {
+  close_window(server_->display(), window);
+  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0)) << said(wordpal);
+}
+
 std::map<std::string, Image> headless_screens(const std::string& script,
                                               const std::vector<std::string>& names) {
   const fs::path dir = scratch_dir("headless");

@@ -3,6 +3,9 @@
 // keys with xdotool, looks at the window through Xlib, closes it as a window
 // manager would, and compares what it shows with the headless host's screens.
 
+// Before Xlib, whose macros (None, Bool) would break GoogleTest's own names.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +82,9 @@ class Child {
   std::filesystem::path stderr_file_;
 };
 
+// What the child has written to standard error so far (Stdio::Files).
+std::string said(const Child& child);
+
 // Runs a shell command with DISPLAY set; its exit status.
 int run_with_display(const std::string& display, const std::string& command);
 
@@ -129,5 +136,23 @@ std::filesystem::path scratch_dir(const std::string& name);
 
 // Samples of a raw little-endian 16-bit recording.
 std::vector<int16_t> read_raw_samples(const std::filesystem::path& file);
+
+// What every session of the binary in a window starts from: the tools it
+// needs, and an X server of its own in server_. The test is skipped, saying
+// why, when a tool is missing or Xvfb does not start; a fixture that needs
+// more (a sound server) names its tools in missing() and, after this
+// SetUp, goes on only when !IsSkipped().
+class WindowSession : public testing::Test {
+ protected:
+  void SetUp() override;
+  // Why the sessions cannot run here, or empty: missing_tools() by default.
+  virtual std::string missing() const { return missing_tools(); }
+
+  // Closes the window as its close button does: the run ends with status 0
+  // within 5 s (what it said on standard error otherwise).
+  void close_ends_it(Child& wordpal, Window window);
+
+  std::unique_ptr<Xvfb> server_;
+};
 
 }  // namespace wordpal::desktop_test

@@ -19,15 +19,8 @@ using namespace std::chrono_literals;
 // chooses, so it differs from run to run.
 constexpr int kCaptionTop = 128, kCaptionBottom = 135;
 
-class DesktopSession : public testing::Test {
+class DesktopSession : public WindowSession {
  protected:
-  void SetUp() override {
-    const std::string missing = missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    server_ = std::make_unique<Xvfb>();
-    if (!server_->ok()) GTEST_SKIP() << "Xvfb did not start";
-  }
-
   std::unique_ptr<Child> start(const std::map<std::string, std::string>& env = {},
                                const std::vector<std::string>& options = {}) {
     std::map<std::string, std::string> all{{"SDL_AUDIODRIVER", "dummy"}};
@@ -45,8 +38,6 @@ class DesktopSession : public testing::Test {
     std::this_thread::sleep_for(500ms);
     return true;
   }
-
-  std::unique_ptr<Xvfb> server_;
 };
 
 // A failure means the window showed a screen other than the headless host's for the same keys, or a
@@ -79,8 +70,7 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
             0)
       << "first question of activity 2";
 
-  close_window(server_->display(), *window);
-  EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
+  close_ends_it(*wordpal, *window);
 }
 
 // One switch: the window moves the menu's arrow on by itself every second
@@ -115,8 +105,7 @@ TEST_F(DesktopSession, ScanningMovesOnByItselfAndAnyKeyChooses) {
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
   run_with_display(server_->name(), "xdotool keyup --window " + held + " x");
 
-  close_window(server_->display(), *window);
-  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
+  close_ends_it(wordpal, *window);
 }
 
 // A child leaning on Alt as they let go of the switch: the key's release
@@ -148,8 +137,7 @@ TEST_F(DesktopSession, ScanningASwitchLetGoUnderAltIsLetGo) {
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
   run_with_display(server_->name(), "xdotool keyup " + w + " x");
 
-  close_window(server_->display(), *window);
-  EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0));
+  close_ends_it(wordpal, *window);
 }
 
 // Two switches (--two-switches), no scanning: Space passes as it is, Enter
@@ -178,19 +166,25 @@ TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {
   EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["back"], 3s), 0) << "held: menu";
   run_with_display(server_->name(), "xdotool keyup --window " + held + " Return");
 
-  close_window(server_->display(), *window);
-  EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
+  close_ends_it(*wordpal, *window);
 }
 
-// A failure means Ctrl-C during a note did not end the program within 3 s with status 0.
-TEST_F(DesktopSession, CtrlCInTheTerminalEndsItInTheMiddleOfANote) {
+// Ctrl-C in the terminal (SIGINT) and the terminal closed (SIGHUP) while a
+// note plays.
+class DesktopSignalInANote : public DesktopSession, public testing::WithParamInterface<int> {};
+
+// A failure means the signal during a note did not end the program within 3 s with status 0.
+TEST_P(DesktopSignalInANote, EndsItInTheMiddleOfTheNote) {
   auto wordpal = start();
   const auto window = find_window(server_->display(), 10s);
   ASSERT_TRUE(window);
   ASSERT_TRUE(into_the_jingle(*window)) << "the jingle never began";
-  wordpal->signal(SIGINT);
+  wordpal->signal(GetParam());
   EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopSignalInANote, testing::Values(SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // A failure means SIGTERM while the program waited for a key did not end it at once with status 0.
 TEST_F(DesktopSession, SigtermAtAKeyPromptEndsItAtOnce) {
@@ -270,16 +264,6 @@ TEST_P(DesktopEarlySignal, EndsItWithStatusZeroAtAnyMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, DesktopEarlySignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
-
-// A failure means SIGHUP during a note did not end the program within 3 s with status 0.
-TEST_F(DesktopSession, SighupFromAClosedTerminalEndsItInTheMiddleOfANote) {
-  auto wordpal = start();
-  const auto window = find_window(server_->display(), 10s);
-  ASSERT_TRUE(window);
-  ASSERT_TRUE(into_the_jingle(*window)) << "the jingle never began";
-  wordpal->signal(SIGHUP);
-  EXPECT_EQ(wordpal->wait(3s), std::optional<int>(0));
-}
 
 TEST(DesktopNoDisplay, SaysSoInOneLineAndExitsWithStatus4) {
   Child wordpal({WORDPAL_EXE}, "", {{"WAYLAND_DISPLAY", ""}});

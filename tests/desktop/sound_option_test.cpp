@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // The program's own lines on standard error (a sanitizer build adds its
 // report of suppressions).
-std::vector<std::string> said(const Child& child) {
+std::vector<std::string> program_lines(const Child& child) {
   std::ifstream err(child.stderr_file());
   std::vector<std::string> lines;
   for (std::string line; std::getline(err, line);) {
@@ -64,7 +64,7 @@ TEST(SoundOption, NamesFromTheTableAndWhatHappensWithEach) {
       wordpal.signal(SIGINT);
       EXPECT_EQ(wordpal.wait(3s), std::optional<int>(0)) << what;
     }
-    const std::vector<std::string> lines = said(wordpal);
+    const std::vector<std::string> lines = program_lines(wordpal);
     if (row.says.empty()) {
       EXPECT_TRUE(lines.empty()) << what << ": " << lines.front();
     } else {

@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "desktop_session.h"
@@ -29,11 +27,6 @@ constexpr int kCaptionTop = 128, kCaptionBottom = 135;  // chosen by the clock
 
 double seconds_since(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-std::string said(const Child& child) {
-  std::ifstream err(child.stderr_file());
-  return {std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
 }
 
 // Seconds until the child has said `text` on standard error; -1 if not
@@ -57,13 +50,13 @@ double first_loud_s(const fs::path& raw) {
   return -1;
 }
 
-class SoundServerFaults : public testing::Test {
+class SoundServerFaults : public WindowSession {
  protected:
+  std::string missing() const override { return missing_sound_tools(); }
+
   void SetUp() override {
-    const std::string missing = missing_sound_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    server_ = std::make_unique<Xvfb>();
-    if (!server_->ok()) GTEST_SKIP() << "Xvfb did not start";
+    WindowSession::SetUp();
+    if (IsSkipped()) return;
     screens_ = headless_screens("shot title space shot menu space shot menu2 enter shot question",
                                 {"title", "menu", "menu2", "question"});
   }
@@ -100,12 +93,6 @@ class SoundServerFaults : public testing::Test {
     return first_loud_s(raw);
   }
 
-  void close_ends_it(Child& wordpal, Window window) {
-    close_window(server_->display(), window);
-    EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0)) << said(wordpal);
-  }
-
-  std::unique_ptr<Xvfb> server_;
   std::map<std::string, Image> screens_;
 };
 

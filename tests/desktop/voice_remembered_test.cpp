@@ -24,13 +24,13 @@ std::string slurp(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class VoiceRemembered : public testing::Test {
+class VoiceRemembered : public WindowSession {
  protected:
+  std::string missing() const override { return missing_sound_tools(); }
+
   void SetUp() override {
-    const std::string missing = missing_sound_tools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    server_ = std::make_unique<Xvfb>();
-    if (!server_->ok()) GTEST_SKIP() << "Xvfb did not start";
+    WindowSession::SetUp();
+    if (IsSkipped()) return;
     dir_ = scratch_dir("voice-remembered");
     pulse_ = std::make_unique<PrivatePulse>(dir_ / "pulse");
     if (!pulse_->ok()) GTEST_SKIP() << "the private PulseAudio server did not start";
@@ -71,14 +71,8 @@ class VoiceRemembered : public testing::Test {
     return loud / 48;
   }
 
-  void close(Child& wordpal, Window window) {
-    close_window(server_->display(), window);
-    EXPECT_EQ(wordpal.wait(5s), std::optional<int>(0)) << slurp(wordpal.stderr_file());
-  }
-
   fs::path settings() const { return dir_ / "config" / "wordpal" / "settings"; }
 
-  std::unique_ptr<Xvfb> server_;
   fs::path dir_;
   std::unique_ptr<PrivatePulse> pulse_;
   std::map<std::string, std::string> env_;
@@ -93,7 +87,7 @@ TEST_F(VoiceRemembered, AltVSpeaksWithoutTheOptionAndTheNextRunRemembersIt) {
   EXPECT_LT(sound_ms_after(window, "space", 1), 50) << "the voice is off at first";
   press(server_->name(), window, "alt+v");
   EXPECT_GT(sound_ms_after(window, "space", 1), 300) << "Alt-V switched the voice on";
-  close(*first, window);
+  close_ends_it(*first, window);
   EXPECT_NE(slurp(settings()).find("voice=on\n"), std::string::npos) << slurp(settings());
 
   // The next run, started the same way, speaks from the start; Alt-V off is
@@ -103,7 +97,7 @@ TEST_F(VoiceRemembered, AltVSpeaksWithoutTheOptionAndTheNextRunRemembersIt) {
   EXPECT_GT(sound_ms_after(window, "space", 2), 300) << "the second run remembered the voice";
   press(server_->name(), window, "alt+v");
   std::this_thread::sleep_for(300ms);
-  close(*second, window);
+  close_ends_it(*second, window);
   EXPECT_NE(slurp(settings()).find("voice=off\n"), std::string::npos) << slurp(settings());
 
   // --no-voice overrides what is remembered, and leaves it as it was.
@@ -111,7 +105,7 @@ TEST_F(VoiceRemembered, AltVSpeaksWithoutTheOptionAndTheNextRunRemembersIt) {
   auto third = at_the_menu({"--no-voice"}, window);
   ASSERT_TRUE(third) << "no menu in the third run";
   EXPECT_LT(sound_ms_after(window, "space", 3), 50) << "--no-voice";
-  close(*third, window);
+  close_ends_it(*third, window);
   EXPECT_EQ(slurp(settings()), "voice=on\n");
 }
 

@@ -1,6 +1,7 @@
 // A pack's UTF-8 text as the screen's one byte per character, and back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,39 @@ TEST(TextEncoding, TextTheFontCannotDrawIsRefusedNamingTheCharacterAndItsPlace) 
     EXPECT_EQ(refusal.column, c.column) << c.utf8;
     EXPECT_EQ(describe_character(refusal.character), c.named) << c.utf8;
     EXPECT_FALSE(encode_for_screen(c.utf8).has_value()) << "without a refusal to fill";
+  }
+}
+
+// The decoder the screen's encoding and drawable_text's counts share: one
+// character off the front, or nothing with the text left whole.
+TEST(TextEncoding, OneCharacterIsTakenOffTheFrontOrNoneAndTheTextKept) {
+  struct Case {
+    std::string_view utf8;
+    std::optional<char32_t> character;
+    std::string_view rest;
+  };
+  const Case cases[] = {
+      {"ab", U'a', "b"},
+      {"\xC2\x80!", U'\u0080', "!"},                           // the least of two bytes
+      {"\xDF\xBF", U'\u07FF', ""},                             // the most of two
+      {"\xE2\x80\xA6.", U'\u2026', "."},                       // …
+      {"\xEF\xBF\xBF", U'\uFFFF', ""},                         // the most of three
+      {"\xF0\x9F\x98\x80", U'\U0001F600', ""},                 // four bytes
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', ""},                 // the last character there is
+      {"", std::nullopt, ""},                                  // nothing to take
+      {"\x80z", std::nullopt, "\x80z"},                        // a continuation byte first
+      {"\xC1\xBF", std::nullopt, "\xC1\xBF"},                  // overlong, two bytes
+      {"\xE0\x9F\xBF", std::nullopt, "\xE0\x9F\xBF"},          // overlong, three
+      {"\xF0\x8F\xBF\xBF", std::nullopt, "\xF0\x8F\xBF\xBF"},  // overlong, four
+      {"\xED\xBF\xBF", std::nullopt, "\xED\xBF\xBF"},          // a surrogate
+      {"\xF5\x80\x80\x80", std::nullopt, "\xF5\x80\x80\x80"},  // past U+10FFFF
+      {"\xE2\x80", std::nullopt, "\xE2\x80"},                  // cut short
+      {"\xE2(\xA6", std::nullopt, "\xE2(\xA6"},                // a continuation missing
+  };
+  for (const Case& c : cases) {
+    std::string_view text = c.utf8;
+    EXPECT_EQ(take_utf8_character(text), c.character) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(text, c.rest) << testing::PrintToString(c.utf8);
   }
 }
 
