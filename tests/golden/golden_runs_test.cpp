@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/built_in_words.h"
 #include "golden/golden_files.h"
 #include "disk.h"
 #include "program/session.h"
 #include "voice_source.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -103,8 +104,8 @@ struct SplitDisk {
       fs::copy_file(all / name, root / "c" / name);
     }
     fs::copy_file(all / "wordpal", root / "a" / "wordpal");
-    for (int w = 0; w < WORD_COUNT; ++w) {
-      const std::string file = std::string(word_names[w]).substr(0, 8);
+    for (int w = 0; w < built_in_count(); ++w) {
+      const std::string file = std::string(word_name(w)).substr(0, 8);
       fs::copy_file(all / file, root / (w % 2 == 0 ? "a" : "b") / file);
     }
   }
