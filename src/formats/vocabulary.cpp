@@ -42,7 +42,9 @@ Vocabulary vocabulary_of(const WordPack& pack, PictureNames names) {
   return vocabulary;
 }
 
-Vocabulary built_in_vocabulary() {
+Vocabulary built_in_vocabulary() { return vocabulary_of(built_in_pack(), PictureNames::ByWord); }
+
+WordPack built_in_pack() {
   WordPack pack;
   std::vector<PackProblem> problems;
   read_pack_table(built_in_pack_table(), pack, problems);
@@ -52,7 +54,7 @@ Vocabulary built_in_vocabulary() {
       std::fprintf(stderr, "built-in words: %s\n", problem.text().c_str());
     std::abort();
   }
-  return vocabulary_of(pack, PictureNames::ByWord);
+  return pack;
 }
 
 std::string answer_sentence(const Vocabulary& vocabulary, int16_t word) {

@@ -54,6 +54,8 @@ std::string numbered_picture_name(std::size_t w);
 // The built-in words, read from the compiled-in copy of data/packs/en's
 // pack.tsv (it has no pictures: they are on the program's disk).
 Vocabulary built_in_vocabulary();
+// The same pack as read (its name, language and texts; no pictures).
+WordPack built_in_pack();
 
 // The answer sentence as activity 4 shows it once answered: the prefix, one
 // blank, the word and the tail ("The bird is in the egg."), in screen bytes.
