@@ -232,6 +232,8 @@ std::vector<std::string> pack_listing(const PackPlaces& places) {
     }
     std::sort(found.begin(), found.end());
     for (const fs::path& path : found) {
+      // The installed copy of the built-in words is the built-in line.
+      if (path.filename() == kBuiltInPackId) continue;
       const PackLoad load = load_pack(path);
       if (!load.content) {
         lines.push_back("?\t(a pack with problems: wordpal-pic pack-check lists them)\t?\t?\t" +

@@ -1,6 +1,4 @@
-// The quiz walks word_order by 4. A position above the word count n wraps to
-// (position mod n) + 1 while n itself stays, so position 1 never comes:
-// word_order[0] is only ever an option, never a target. The last prompt takes Ctrl-S (13h)
+// The quiz walks word_order by 4, wrapping as next_quiz_position says. The last prompt takes Ctrl-S (13h)
 // exactly as Alt-R, since both reach it as 13h. Both kept as they have always
 // been.
 
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "activities/positions.h"
 #include "activities/reward.h"
 #include "activities/screen_layout.h"
 #include "input/keyboard_input.h"
@@ -85,8 +84,7 @@ void run_quiz(Program& p, Activity activity, int16_t step) {
   for (;;) {
     // Next question, or the same one again after Alt-R.
     if (!repeat) {
-      position = static_cast<int16_t>(position + step);
-      if (position > count) position = static_cast<int16_t>((position % count) + 1);
+      position = next_quiz_position(position, step, count);
       target = order[position - 1];
     }
     int16_t wrong = 0;

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "activities/positions.h"
 #include "activities/screen_layout.h"
 #include "input/keyboard_input.h"
 #include "screen/picture_loading.h"
@@ -24,11 +25,8 @@ void run_show_picture_and_word(Program& p, int16_t step) {
   bool started = false;
   const int16_t frame = 1;
   for (;;) {
-    position = static_cast<int16_t>(position + step);
-    if (position >= count) {  // at n, not above it as in the quiz
-      position = 0;
-      started = false;
-    }
+    position = next_show_position(position, step, count);
+    if (position == 0) started = false;  // at n, not above it as in the quiz
     if (!started) {
       flush_keyboard(p);
       shuffle_order(p, s.word_order.data(), count);
