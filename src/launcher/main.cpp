@@ -73,8 +73,10 @@ std::optional<std::string> read_script(const std::string& file, bool stdin_was_c
 
 // The pack `choice` names, read whole; nothing for the built-in words. A
 // pack with problems has each one said on standard error and sets `failed`:
-// nothing of it is used.
-std::optional<PackContent> read_chosen_pack(const std::string& choice, bool& failed) {
+// nothing of it is used. `remembered`: the choice is the window's last one,
+// not the command line's, and the line says the built-in words stand in.
+std::optional<PackContent> read_chosen_pack(const std::string& choice, bool& failed,
+                                            bool remembered = false) {
   const PackPlaces places =
       pack_places(executable_dir(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   const auto path = find_pack(choice, places);
@@ -83,10 +85,16 @@ std::optional<PackContent> read_chosen_pack(const std::string& choice, bool& fai
   for (const std::string& problem : load.problems)
     std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
   if (!load.content) {
-    std::fprintf(stderr,
-                 "wordpal: --pack %s: not used; fix the problems above (wordpal-pic "
-                 "pack-check lists them too)\n",
-                 choice.c_str());
+    if (remembered)
+      std::fprintf(stderr,
+                   "wordpal: the pack of the last run, %s, is not used; teaching the built-in "
+                   "words (--pack chooses another)\n",
+                   choice.c_str());
+    else
+      std::fprintf(stderr,
+                   "wordpal: --pack %s: not used; fix the problems above (wordpal-pic "
+                   "pack-check lists them too)\n",
+                   choice.c_str());
     failed = true;
     return std::nullopt;
   }
@@ -233,9 +241,11 @@ int run_desktop(const HostOptions& options) {
   const std::string pack_choice = options.pack.value_or(remembered.pack);
   std::optional<PackContent> pack;
   if (!pack_choice.empty()) {
+    // The command line's pack must be usable; a remembered one that has
+    // gone or broken since gives way to the built-in words.
     bool failed = false;
-    pack = read_chosen_pack(pack_choice, failed);
-    if (failed) return kOptionErrorStatus;
+    pack = read_chosen_pack(pack_choice, failed, !options.pack);
+    if (failed && options.pack) return kOptionErrorStatus;
   }
   if (settings && options.pack && *options.pack != remembered.pack) {
     std::string problem;

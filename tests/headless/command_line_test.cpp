@@ -158,6 +158,16 @@ TEST(CommandLine, ListPacksAndChooseOneByName) {
       run("--headless --pack sky --script '" + script + "' --out '" + out.string() + "'", "", env);
   EXPECT_EQ(o.status, 3) << o.err;  // the script ran out in activity 1
   EXPECT_NE(read_all(out / "trace.txt").find("open W"), std::string::npos);
+
+  // A pack without recordings says nothing, and says so; never the built-in voice.
+  const fs::path voiced = out_dir("pack-voice");
+  const Outcome v =
+      run("--headless --voice --pack sky --script '" + script + "' --out '" + voiced.string() + "'",
+          "", env);
+  EXPECT_EQ(v.status, 3) << v.err;
+  const std::string speech = read_all(voiced / "speech.txt");
+  EXPECT_NE(speech.find("menu-1 silent (no clip)"), std::string::npos) << speech;
+  EXPECT_NE(speech.find("word-"), std::string::npos) << speech;
 }
 
 TEST(CommandLine, AMissingScriptIsStatus2AndNothingRuns) {
