@@ -12,7 +12,7 @@
 #include "disk.h"
 #include "headless_run.h"
 #include "kit/pictures.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal {
 namespace {

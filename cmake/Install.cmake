@@ -41,6 +41,9 @@ install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal/data)
 # The voice bank beside the pictures, one file.
 get_property(voice_pack GLOBAL PROPERTY WORDPAL_VOICE_PACK)
 install(FILES ${voice_pack} DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal)
+# The word packs, for --pack NAME: each folder of data/packs as it is.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/packs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/wordpal/packs
+        PATTERN ".*" EXCLUDE)
 
 install(FILES ${packaging_dir}/${WORDPAL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${packaging_dir}/${WORDPAL_APP_ID}.metainfo.xml.in

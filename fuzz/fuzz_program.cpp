@@ -53,11 +53,13 @@ class CheckingHost : public wordpal::Host {
   void check() {
     if (state != nullptr) {
       // All zero until start-up fills it, a permutation from then on.
-      bool seen[wordpal::WORD_COUNT] = {};
+      const int16_t count = state->vocabulary.count();
+      std::vector<bool> seen(static_cast<std::size_t>(count));
       bool permutation = true, zero = true;
-      for (int16_t w : state->word_order) {
+      for (int16_t i = 0; i < count; ++i) {
+        const int16_t w = state->word_order[i];
         zero = zero && w == 0;
-        if (w < 0 || w >= wordpal::WORD_COUNT || seen[w]) {
+        if (w < 0 || w >= count || seen[w]) {
           permutation = false;
         } else {
           seen[w] = true;

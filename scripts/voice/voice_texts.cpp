@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: wordpal_voice_texts [--jingle]\n");
     return 2;
   }
-  for (const wordpal::Utterance& u : wordpal::all_utterances()) {
+  for (const wordpal::Utterance& u : wordpal::all_utterances(wordpal::built_in_vocabulary())) {
     std::printf("%s\t%s\n", u.name.c_str(), u.text.c_str());
   }
   return 0;

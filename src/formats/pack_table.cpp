@@ -8,7 +8,6 @@
 #include "drawable_text.h"
 #include "menu_layout.h"
 #include "screen_texts.h"
-#include "utterance_texts.h"
 
 namespace wordpal {
 namespace {
@@ -23,6 +22,8 @@ constexpr std::array<std::string_view, 6> kRequiredHeaders = {"format",   "id", 
 constexpr std::array<std::string_view, 12> kTextHeaders = {
     "menu-1",     "menu-2",     "menu-3",        "menu-4",      "say-menu-1",    "say-menu-2",
     "say-menu-3", "say-menu-4", "say-menu-door", "say-goodbye", "say-try-again", "loading"};
+// Words that look too much alike to be offered side by side: ids, by blanks.
+constexpr std::string_view kLookAlike = "look-alike";
 constexpr std::array<std::string_view, 5> kColumns = {"id", "word", "sentence", "question",
                                                       "answer"};
 
@@ -120,6 +121,13 @@ std::string number_list(std::size_t n) { return std::to_string(n); }
 
 }  // namespace
 
+std::string PackProblem::text() const {
+  std::string out = file;
+  if (line > 0) out += " line " + std::to_string(line);
+  if (!column.empty()) out += column.starts_with("column ") ? ", " + column : ", column " + column;
+  return out + ": " + what;
+}
+
 bool valid_pack_id(std::string_view id) {
   if (id.empty() || id.size() > 40) return false;
   const auto allowed = [](char c) {
@@ -142,6 +150,7 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
   std::set<std::string> ids;
   std::size_t rows = 0;
   bool too_many_reported = false;
+  std::vector<std::pair<int, std::string>> look_alike_lines;
 
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const int number = static_cast<int>(index + 1);
@@ -175,6 +184,10 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
       const std::string value = unquote(trimmed.substr(colon + 1));
       if (value.find('\t') != std::string::npos) {
         check.problem(number, "", "the header #" + key + " has a tab in it — keep it in one cell");
+        continue;
+      }
+      if (key == kLookAlike) {  // one line per group, so given as often as there are groups
+        look_alike_lines.push_back({number, value});
         continue;
       }
       const bool known =
@@ -373,6 +386,27 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
       check.problem(header_lines[std::string(key)], "",
                     "#" + std::string(key) + " is empty — fill it in");
 
+  for (const auto& [line, value] : look_alike_lines) {
+    std::vector<std::string> group;
+    for (std::string_view id : split(value, ' ')) {
+      if (id.empty()) continue;
+      const auto known = std::find_if(pack.words.begin(), pack.words.end(),
+                                      [&](const PackWord& w) { return w.id == id; });
+      if (known == pack.words.end())
+        check.problem(line, "",
+                      "#look-alike names \"" + std::string(id) +
+                          "\", which is no word's id — write the ids of words in the pack");
+      else if (std::find(group.begin(), group.end(), id) != group.end())
+        check.problem(line, "", "#look-alike names \"" + std::string(id) + "\" twice — keep one");
+      group.emplace_back(id);
+    }
+    if (group.size() < 2)
+      check.problem(line, "",
+                    "#look-alike needs two or more word ids, separated by blanks — add the words "
+                    "that look like each other");
+    pack.look_alike.push_back(std::move(group));
+  }
+
   // The screen's texts: the program's own for a pack in English, and every
   // one of them for a pack in another language.
   const bool english = pack.language == "en" || pack.language.starts_with("en-");
@@ -381,8 +415,8 @@ bool read_pack_table(std::string_view text, WordPack& pack, std::vector<PackProb
     pack.texts.menu_said[entry - 1] = menu_entry(static_cast<int16_t>(entry)).spoken;
   }
   pack.texts.menu_said[4] = menu_entry(kMenuDoorEntry).spoken;
-  pack.texts.goodbye_said = goodbye_utterance().text;
-  pack.texts.try_again_said = try_again_utterance().text;
+  pack.texts.goodbye_said = kGoodbyeSaid;
+  pack.texts.try_again_said = kTryAgainSaid;
   pack.texts.loading = kLoadingText;
   const auto text_header = [&](std::string_view key, std::string& into) -> std::optional<int> {
     const auto found = headers.find(std::string(key));

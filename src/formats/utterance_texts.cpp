@@ -1,49 +1,56 @@
 #include "utterance_texts.h"
 
-#include <cctype>
-
 #include "menu_layout.h"
-#include "word_list.h"
+#include "text_encoding.h"
 
 namespace wordpal {
 namespace {
 
-// The word as it names clips: lower case ("TV" is "tv").
-std::string clip_word(int16_t w) {
-  std::string word = word_names[w];
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return word;
+const VocabularyWord& word_of(const Vocabulary& v, int16_t w) {
+  return v.words.at(static_cast<std::size_t>(w));
 }
+
+// A written text as said: the screen's bytes back in UTF-8.
+std::string said(const std::string& screen_bytes) { return decode_from_screen(screen_bytes); }
 
 }  // namespace
 
-Utterance word_utterance(int16_t w) { return {"word-" + clip_word(w), word_names[w]}; }
-
-Utterance sentence_utterance(int16_t w) { return {"sentence-" + clip_word(w), sentences[w]}; }
-
-Utterance question_utterance(int16_t w) { return {"question-" + clip_word(w), questions[w]}; }
-
-Utterance answer_utterance(int16_t w) { return {"answer-" + clip_word(w), answer_sentence(w)}; }
-
-Utterance menu_utterance(int16_t entry) {
-  const std::string name = entry == kMenuDoorEntry ? "menu-door" : "menu-" + std::to_string(entry);
-  return {name, menu_entry(entry).spoken};
+Utterance word_utterance(const Vocabulary& v, int16_t w) {
+  return {"word-" + word_of(v, w).id, said(word_of(v, w).word)};
 }
 
-Utterance goodbye_utterance() { return {"goodbye", "Goodbye"}; }
+Utterance sentence_utterance(const Vocabulary& v, int16_t w) {
+  return {"sentence-" + word_of(v, w).id, said(word_of(v, w).sentence)};
+}
 
-Utterance try_again_utterance() { return {"try-again", "Try again"}; }
+Utterance question_utterance(const Vocabulary& v, int16_t w) {
+  return {"question-" + word_of(v, w).id, said(word_of(v, w).question)};
+}
 
-std::vector<Utterance> all_utterances() {
+Utterance answer_utterance(const Vocabulary& v, int16_t w) {
+  return {"answer-" + word_of(v, w).id, said(answer_sentence(v, w))};
+}
+
+Utterance menu_utterance(const Vocabulary& v, int16_t entry) {
+  const std::string name = entry == kMenuDoorEntry ? "menu-door" : "menu-" + std::to_string(entry);
+  return {name, v.texts.menu_said.at(static_cast<std::size_t>(entry - 1))};
+}
+
+Utterance goodbye_utterance(const Vocabulary& v) { return {"goodbye", v.texts.goodbye_said}; }
+
+Utterance try_again_utterance(const Vocabulary& v) { return {"try-again", v.texts.try_again_said}; }
+
+std::vector<Utterance> all_utterances(const Vocabulary& v) {
   std::vector<Utterance> all;
-  for (int16_t entry = 1; entry <= kMenuEntryCount; ++entry) all.push_back(menu_utterance(entry));
-  all.push_back(goodbye_utterance());
-  all.push_back(try_again_utterance());
-  for (int16_t w = 0; w < WORD_COUNT; ++w) {
-    all.push_back(word_utterance(w));
-    all.push_back(sentence_utterance(w));
-    all.push_back(question_utterance(w));
-    all.push_back(answer_utterance(w));
+  for (int16_t entry = 1; entry <= kMenuEntryCount; ++entry)
+    all.push_back(menu_utterance(v, entry));
+  all.push_back(goodbye_utterance(v));
+  all.push_back(try_again_utterance(v));
+  for (int16_t w = 0; w < v.count(); ++w) {
+    all.push_back(word_utterance(v, w));
+    all.push_back(sentence_utterance(v, w));
+    all.push_back(question_utterance(v, w));
+    all.push_back(answer_utterance(v, w));
   }
   return all;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // What the program can say aloud, each utterance by the name of its clip in
-// the voice bank. The texts are the program's own, from the word records and
-// the menu table: the bank is made from them (scripts/voice), the picture
-// tool packs it by their names, and both are checked against them.
+// the voice bank. The texts are the words' (vocabulary.h) as written, and
+// the menu's and screens' texts as said: the built-in bank is made from the
+// built-in words' (scripts/voice), the picture tool packs it by their names,
+// and both are checked against them.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "vocabulary.h"
 
 namespace wordpal {
 
@@ -24,21 +27,21 @@ struct Utterance {
 };
 
 // Word w as written under its picture.
-Utterance word_utterance(int16_t w);
+Utterance word_utterance(const Vocabulary& v, int16_t w);
 // Activity 4's sentence, question, and answer sentence with the word in it.
-Utterance sentence_utterance(int16_t w);
-Utterance question_utterance(int16_t w);
-Utterance answer_utterance(int16_t w);
+Utterance sentence_utterance(const Vocabulary& v, int16_t w);
+Utterance question_utterance(const Vocabulary& v, int16_t w);
+Utterance answer_utterance(const Vocabulary& v, int16_t w);
 // Menu entry 1 to 4 as the arrow lands on it, in a child's words, or the
 // door (entry 5), "Stop playing".
-Utterance menu_utterance(int16_t entry);
+Utterance menu_utterance(const Vocabulary& v, int16_t entry);
 // Said as the door is chosen, before the window goes.
-Utterance goodbye_utterance();
+Utterance goodbye_utterance(const Vocabulary& v);
 // Said after a wrong answer's buzz, before the question again.
-Utterance try_again_utterance();
+Utterance try_again_utterance(const Vocabulary& v);
 
 // Every utterance the bank holds, in a fixed order: the menu, "Goodbye" and
 // "Try again", then per word its word, sentence, question and answer.
-std::vector<Utterance> all_utterances();
+std::vector<Utterance> all_utterances(const Vocabulary& v);
 
 }  // namespace wordpal

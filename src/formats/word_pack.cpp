@@ -100,13 +100,6 @@ bool clip_matches(std::string_view extension, const std::vector<uint8_t>& bytes)
 
 }  // namespace
 
-std::string PackProblem::text() const {
-  std::string out = file;
-  if (line > 0) out += " line " + std::to_string(line);
-  if (!column.empty()) out += column.starts_with("column ") ? ", " + column : ", column " + column;
-  return out + ": " + what;
-}
-
 PackReading read_word_pack(const PackFiles& files) {
   PackReading reading;
   std::vector<PackProblem>& problems = reading.problems;

@@ -67,7 +67,10 @@ struct WordPack {
   std::string author;
   std::string licence;
   PackScreenTexts texts;
-  std::vector<PackWord> words;             // in the rows' order
+  std::vector<PackWord> words;  // in the rows' order
+  // Groups of word ids that look too much alike to be offered side by side
+  // (#look-alike lines, in their order).
+  std::vector<std::vector<std::string>> look_alike;
   std::map<std::string, std::string> ext;  // #ext_ header lines
   // The pack's own recordings by clip name ("word-cat"), as found: Ogg or WAV.
   std::map<std::string, std::vector<uint8_t>> clips;

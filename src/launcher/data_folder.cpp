@@ -16,7 +16,7 @@
 #include "content_source.h"
 #include "dos_names.h"
 #include "embedded_files.h"
-#include "word_list.h"
+#include "vocabulary.h"
 
 namespace wordpal {
 namespace {
@@ -36,7 +36,8 @@ std::shared_ptr<pc::Disk> optional_drive(const std::optional<std::filesystem::pa
 const std::vector<std::string>& picture_disk_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all = {"LOGO.DAT", "ARROW.PIC", "SALIDA.PIC", "TITLE.PIC", "WORDPAL"};
-    for (const char* word : word_names) all.push_back(dos_file_name(word).value_or(word));
+    for (const VocabularyWord& word : built_in_vocabulary().words)
+      all.push_back(dos_file_name(word.picture).value_or(word.picture));
     return all;
   }();
   return names;

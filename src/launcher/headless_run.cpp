@@ -25,8 +25,9 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
       return ClipSound{it->second};
     });
   }
-  ProgramRun run(
-      host, pc::PcSettings{options.model_byte, options.drive_c, options.drive_a, options.drive_b});
+  pc::PcSettings settings{options.model_byte, options.drive_c, options.drive_a, options.drive_b};
+  ProgramRun run(host, std::move(settings),
+                 options.vocabulary ? *options.vocabulary : built_in_vocabulary());
   const RunEnd end = run.run();
   const pc::Pc& pc = run.pc();
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct HeadlessOptions {
   // With one, the run keeps a log of what it says (speech.txt), each clip
   // timed by this bank.
   std::shared_ptr<const host_common::VoiceBank> voice;
+  // The words taught, when not the built-in ones (a --pack's; its pictures
+  // are then on drive_c).
+  std::optional<Vocabulary> vocabulary;
 };
 
 struct HeadlessResult {

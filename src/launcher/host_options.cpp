@@ -186,6 +186,13 @@ HostOptions parse_host_options(std::span<const std::string_view> args, OptionSou
       options.voice = name == "--voice";
     } else if (name == "--voice-dir") {
       options.voice_dir = existing_directory(name, value());
+    } else if (name == "--pack") {
+      const std::string_view pack = value();
+      if (pack.empty()) throw OptionError("--pack needs a pack's name, folder or .wordpack file");
+      options.pack = std::string(pack);
+    } else if (name == "--list-packs") {
+      flag();
+      options.list_packs = true;
     } else {
       throw OptionError("unknown option " + name + " (see --help)");
     }
@@ -243,6 +250,13 @@ With no options WordPal opens its window. Options:
                         what was said when
   --no-voice            the window starts without the voice, whatever it
                         remembers (the default with --headless)
+  --pack NAME|DIR|FILE  the words to teach: a word pack's folder or .wordpack
+                        file, or the name of an installed one (en, the
+                        built-in fifty English words; others in
+                        $XDG_DATA_HOME/wordpal/packs or share/wordpal/packs);
+                        the window remembers the choice for its next run
+  --list-packs          the packs --pack can name: id, name, language, words
+                        and where each is
   --voice-dir DIR       recordings of your own voice (Ogg Vorbis or WAV,
                         named as the clips: word-candle.ogg, ...; see
                         `wordpal-pic voice-list` and `wordpal-pic voice-check

@@ -38,6 +38,11 @@ struct HostOptions {
   // window remembers the choice of its last run and a scripted run is silent.
   std::optional<bool> voice;
   std::optional<std::filesystem::path> voice_dir;  // a parent's recordings
+  // --pack: the words to teach, a pack's name, folder or .wordpack; not
+  // given, the window uses the pack of its last run and a scripted run the
+  // built-in words.
+  std::optional<std::string> pack;
+  bool list_packs = false;  // --list-packs: list them and end
   // --sound: the desktop's sound output by name (checked against its table
   // when the window opens); WORDPAL_SOUND when not given.
   std::optional<std::string> sound;

@@ -20,6 +20,7 @@
 #include "headless_run.h"
 #include "host_options.h"
 #include "output_folder.h"
+#include "pack_source.h"
 #include "program_run.h"
 #include "standard_descriptors.h"
 #include "text_screen.h"
@@ -70,6 +71,50 @@ std::optional<std::string> read_script(const std::string& file, bool stdin_was_c
   return error;
 }
 
+// The pack `choice` names, read whole; nothing for the built-in words. A
+// pack with problems has each one said on standard error and sets `failed`:
+// nothing of it is used. `remembered`: the choice is the window's last one,
+// not the command line's, and the line says the built-in words stand in.
+std::optional<PackContent> read_chosen_pack(const std::string& choice, bool& failed,
+                                            bool remembered = false) {
+  const PackPlaces places =
+      pack_places(executable_dir(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  const auto path = find_pack(choice, places);
+  if (!path) return std::nullopt;
+  PackLoad load = load_pack(*path);
+  for (const std::string& problem : load.problems)
+    std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+  if (!load.content) {
+    if (remembered)
+      std::fprintf(stderr,
+                   "wordpal: the pack of the last run, %s, is not used; teaching the built-in "
+                   "words (--pack chooses another)\n",
+                   choice.c_str());
+    else
+      std::fprintf(stderr,
+                   "wordpal: --pack %s: not used; fix the problems above (wordpal-pic "
+                   "pack-check lists them too)\n",
+                   choice.c_str());
+    failed = true;
+    return std::nullopt;
+  }
+  return std::move(load.content);
+}
+
+// Whether a pack speaks with the built-in voice: the built-in words, or a
+// copy of them (the English pack "en").
+bool speaks_built_in(const std::optional<PackContent>& pack) {
+  return !pack || pack->pack.id == kBuiltInPackId;
+}
+
+int list_packs() {
+  const PackPlaces places =
+      pack_places(executable_dir(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  std::printf("id\tname\tlanguage\twords\twhere\n");
+  for (const std::string& line : pack_listing(places)) std::printf("%s\n", line.c_str());
+  return 0;
+}
+
 int run_headless_from_options(const HostOptions& options, const ClosedAtStart& closed) {
   HeadlessOptions run;
   const std::string script_name = options.script ? *options.script : "";
@@ -87,6 +132,13 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
                  e.what());
     return kOptionErrorStatus;
   }
+  // And the pack: one with a problem stops the run before it starts.
+  std::optional<PackContent> pack;
+  if (options.pack) {
+    bool failed = false;
+    pack = read_chosen_pack(*options.pack, failed);
+    if (failed) return kOptionErrorStatus;
+  }
   // And the output folder: one that cannot take the output stops the run
   // before it starts too.
   std::optional<OutputFolder> folder;
@@ -100,11 +152,14 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
   const pc::PcSettings settings = drives_and_model(options);
   run.clock_us = options.clock_us;
   run.model_byte = settings.model_byte;
-  run.drive_c = settings.drive_c;
+  run.drive_c = pack ? pack_drive(pack->pictures, settings.drive_c) : settings.drive_c;
   run.drive_a = settings.drive_a;
   run.drive_b = settings.drive_b;
+  if (pack) run.vocabulary = pack->vocabulary;
   // A scripted run never reads the user's settings: it is the same everywhere.
-  if (options.voice.value_or(false)) {
+  if (options.voice.value_or(false) && !speaks_built_in(pack)) {
+    run.voice = pack_voice(pack->pack);
+  } else if (options.voice.value_or(false)) {
     std::vector<std::string> warnings;
     run.voice = load_voice_bank(options.voice_dir, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
@@ -130,28 +185,27 @@ int run_headless_from_options(const HostOptions& options, const ClosedAtStart& c
 
 #ifdef WORDPAL_HAVE_SDL
 // The window's voice: as --voice or --no-voice says, else as the last run
-// left it; each Alt-V remembered for the next run.
-DesktopVoice desktop_voice(const HostOptions& options) {
-  const auto settings = user_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+// left it; each Alt-V remembered for the next run, with the pack in use. A
+// pack other than the built-in words speaks with its own clips alone.
+DesktopVoice desktop_voice(const HostOptions& options, const UserSettings& remembered,
+                           const std::optional<std::filesystem::path>& settings,
+                           std::shared_ptr<const host_common::VoiceBank> pack_bank,
+                           const std::string& pack_choice) {
   DesktopVoice voice;
-  if (options.voice) {
-    voice.on = *options.voice;
-  } else if (settings) {
-    std::string problem;
-    voice.on = read_user_settings(*settings, problem).voice;
-    if (!problem.empty()) std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
-  }
-  voice.load = [recordings = options.voice_dir] {
+  voice.on = options.voice.value_or(remembered.voice);
+  voice.load = [recordings = options.voice_dir, pack_bank] {
+    if (pack_bank) return pack_bank;
     std::vector<std::string> warnings;
     auto bank = load_voice_bank(recordings, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "wordpal: %s\n", w.c_str());
     return bank;
   };
-  voice.switched = [settings, said = false](bool on) mutable {
+  voice.switched = [settings, pack_choice, said = false](bool on) mutable {
     if (!settings) return;
     std::string problem;
     // A file that cannot be written is said once, not at every Alt-V.
-    if (!write_user_settings(*settings, UserSettings{.voice = on}, problem) && !said) {
+    if (!write_user_settings(*settings, UserSettings{.voice = on, .pack = pack_choice}, problem) &&
+        !said) {
       std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
       said = true;
     }
@@ -175,11 +229,37 @@ int run_desktop(const HostOptions& options) {
                  sound.c_str(), sdl::sound_output_list().c_str());
     return kOptionErrorStatus;
   }
+  // What the last run left, and the pack: --pack, else the one it used. A
+  // pack with a problem stops before the window opens, nothing of it used.
+  const auto settings = user_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  UserSettings remembered;
+  if (settings) {
+    std::string problem;
+    remembered = read_user_settings(*settings, problem);
+    if (!problem.empty()) std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+  }
+  const std::string pack_choice = options.pack.value_or(remembered.pack);
+  std::optional<PackContent> pack;
+  if (!pack_choice.empty()) {
+    // The command line's pack must be usable; a remembered one that has
+    // gone or broken since gives way to the built-in words.
+    bool failed = false;
+    pack = read_chosen_pack(pack_choice, failed, !options.pack);
+    if (failed && options.pack) return kOptionErrorStatus;
+  }
+  if (settings && options.pack && *options.pack != remembered.pack) {
+    std::string problem;
+    remembered.pack = *options.pack;
+    if (!write_user_settings(*settings, remembered, problem))
+      std::fprintf(stderr, "wordpal: %s\n", problem.c_str());
+  }
   // Takes the ending signals that main blocked, those already pending too.
   host_common::SignalWatch signals;
   std::string error;
   SdlHostFailure failure = SdlHostFailure::NoDisplay;
-  const DesktopVoice voice = desktop_voice(options);
+  const DesktopVoice voice =
+      desktop_voice(options, remembered, settings,
+                    speaks_built_in(pack) ? nullptr : pack_voice(pack->pack), pack_choice);
   std::optional<int64_t> scan_step_us;
   if (options.scan_seconds) scan_step_us = int64_t{*options.scan_seconds} * 1'000'000;
   const std::unique_ptr<Host> host =
@@ -195,7 +275,9 @@ int run_desktop(const HostOptions& options) {
                  error.empty() ? "cannot open a window" : error.c_str(), kHeadlessHint);
     return kNoWindowStatus;
   }
-  ProgramRun run(*host, drives_and_model(options));
+  pc::PcSettings drives = drives_and_model(options);
+  if (pack) drives.drive_c = pack_drive(pack->pictures, drives.drive_c);
+  ProgramRun run(*host, std::move(drives), pack ? pack->vocabulary : built_in_vocabulary());
   const RunEnd end = run.run();
   // The window is gone: show in the terminal what the program left on a text
   // screen, the PCjr refusal above all.
@@ -237,6 +319,7 @@ int main(int argc, char** argv) {
     std::printf("wordpal %s\n", WORDPAL_VERSION);
     return 0;
   }
+  if (options.list_packs) return list_packs();
 #ifdef WORDPAL_HAVE_SDL
   if (options.headless) {
     // A scripted run keeps the ordinary meaning of these signals; one that

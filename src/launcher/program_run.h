@@ -3,7 +3,8 @@
 // ProgramState, and a run from start-up until the program or the host ends it.
 //
 //   HeadlessHost host(script);            // or the desktop's SdlHost, ...
-//   ProgramRun run(host, settings);
+//   ProgramRun run(host, settings);       // the built-in words, or
+//   ProgramRun run(host, settings, vocabulary_of(pack, ...));
 //   const RunEnd end = run.run();         // how it ended, the exit status
 //   run.pc().video() ...                  // what it left behind
 
@@ -33,6 +34,11 @@ struct RunEnd {
 class ProgramRun {
  public:
   ProgramRun(Host& host, pc::PcSettings settings) : host_(host), pc_(host, std::move(settings)) {}
+  // The words the run teaches, given before it starts.
+  ProgramRun(Host& host, pc::PcSettings settings, Vocabulary vocabulary)
+      : ProgramRun(host, std::move(settings)) {
+    state_.vocabulary = std::move(vocabulary);
+  }
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 

@@ -59,14 +59,18 @@ UserSettings parse_user_settings(std::string_view text, std::string& problem) {
         return {};
       }
       settings.voice = value == "on";
+    } else if (name == "pack") {
+      settings.pack = std::string(value);
     }
   }
   return settings;
 }
 
 std::string user_settings_text(const UserSettings& settings) {
-  return std::string("# WordPal's settings, written by the program\nvoice=") +
-         (settings.voice ? "on" : "off") + "\n";
+  std::string text = std::string("# WordPal's settings, written by the program\nvoice=") +
+                     (settings.voice ? "on" : "off") + "\n";
+  if (!settings.pack.empty()) text += "pack=" + settings.pack + "\n";
+  return text;
 }
 
 UserSettings read_user_settings(const std::filesystem::path& path, std::string& problem) {

@@ -1,10 +1,12 @@
 #pragma once
-// What a desktop run remembers for the next one: whether the voice is on.
+// What a desktop run remembers for the next one: whether the voice is on,
+// and the word pack it was given with --pack.
 // Kept in $XDG_CONFIG_HOME/wordpal/settings (~/.config/wordpal/settings when
 // XDG_CONFIG_HOME is unset or not an absolute path), a text file of NAME=VALUE
 // lines:
 //   # WordPal's settings, written by the program
 //   voice=on
+//   pack=farm
 // A missing file is the defaults, silently; one that cannot be read or makes
 // no sense is the defaults too, and said in one line. Only the window's runs
 // read or write it: a scripted run is the same on every machine.
@@ -18,6 +20,7 @@ namespace wordpal {
 
 struct UserSettings {
   bool voice = false;
+  std::string pack;  // as --pack named it; empty for the built-in words
 };
 
 // The settings file for these environment values (either may be null), or

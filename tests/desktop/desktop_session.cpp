@@ -362,11 +362,12 @@ void WindowSession::close_ends_it(Child& wordpal, Window window) {
 }
 
 std::map<std::string, Image> headless_screens(const std::string& script,
-                                              const std::vector<std::string>& names) {
+                                              const std::vector<std::string>& names,
+                                              const std::string& options) {
   const fs::path dir = scratch_dir("headless");
   { std::ofstream(dir / "session.script") << script; }
-  const std::string command = std::string("'") + WORDPAL_EXE + "' --headless --script '" +
-                              (dir / "session.script").string() + "' --out '" +
+  const std::string command = std::string("'") + WORDPAL_EXE + "' --headless " + options +
+                              " --script '" + (dir / "session.script").string() + "' --out '" +
                               (dir / "out").string() + "' >/dev/null 2>&1";
   std::system(command.c_str());
   std::map<std::string, Image> screens;

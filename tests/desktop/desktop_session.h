@@ -127,9 +127,11 @@ bool wait_for_jingle_end(Display* display, Window window, std::chrono::milliseco
 int wait_for_screen(Display* display, Window window, const Image& expected,
                     std::chrono::milliseconds timeout, int skip_from = -1, int skip_to = -1);
 
-// Runs the headless host with this script and returns its screens by name.
+// Runs the headless host with this script (and `options`, already quoted
+// for the shell) and returns its screens by name.
 std::map<std::string, Image> headless_screens(const std::string& script,
-                                              const std::vector<std::string>& names);
+                                              const std::vector<std::string>& names,
+                                              const std::string& options = "");
 
 // A fresh directory for one test's files under the build directory.
 std::filesystem::path scratch_dir(const std::string& name);

@@ -73,6 +73,37 @@ TEST_F(DesktopSession, ShowsTheHeadlessScreensForTheSameKeysAndClosesCleanly) {
   close_ends_it(*wordpal, *window);
 }
 
+// A word pack in the window: its pictures and words, as the headless host
+// shows them for the same keys. Activity 2's first question is word 4's
+// picture (the cloud, a still shown as three frames) whatever the clock.
+TEST_F(DesktopSession, APackShowsTheHeadlessScreens) {
+  const std::string sky = std::string(WORDPAL_SOURCE_DIR) + "/tests/packs/fixtures/sky";
+  auto screens = headless_screens("pause 10000 space shot menu2 enter shot question",
+                                  {"menu2", "question"}, "--pack '" + sky + "'");
+  for (const auto& [name, image] : screens) ASSERT_GT(image.width, 0) << "no headless " << name;
+
+  // The window remembers the pack: in a settings folder of the test's own.
+  const auto config = scratch_dir("pack-config");
+  auto wordpal = start({{"XDG_CONFIG_HOME", config.string()}}, {"--pack", sky});
+  const auto window = find_window(server_->display(), 10s);
+  ASSERT_TRUE(window) << "no window";
+  ASSERT_TRUE(wait_for_jingle_end(server_->display(), *window, 20s));
+  std::this_thread::sleep_for(5s);  // the title's wait
+  press(server_->name(), *window, "space");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["menu2"], 10s), 0) << "menu";
+  press(server_->name(), *window, "Return");
+  EXPECT_EQ(wait_for_screen(server_->display(), *window, screens["question"], 5s, kCaptionTop,
+                            kCaptionBottom),
+            0)
+      << "first question of activity 2";
+  close_window(server_->display(), *window);
+  EXPECT_EQ(wordpal->wait(5s), std::optional<int>(0));
+  std::ifstream settings(config / "wordpal" / "settings");
+  const std::string text{std::istreambuf_iterator<char>(settings),
+                         std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("pack=" + sky), std::string::npos) << text;
+}
+
 // One switch: the window moves the menu's arrow on by itself every second
 // (Space) and any key chooses (Enter): the program sees what the headless
 // host's Space and Enter give it; the key held for a second is Esc.

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/built_in_words.h"
 #include "golden/golden_files.h"
 #include "disk.h"
 #include "program/session.h"
+#include "pack_source.h"
 #include "voice_source.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -42,6 +44,9 @@ struct GoldenRow {
   uint8_t model_byte = 0xFF;
   Drives drives = Drives::AllOnC;
   bool voice = false;  // the built-in voice on: speech.txt is checked in too
+  // A word pack under tests/packs/fixtures taught instead of the built-in
+  // words, its pictures over the fixture disk.
+  const char* pack = nullptr;
 };
 
 constexpr int64_t at(int h, int m, int s) { return ((h * 60LL + m) * 60 + s) * 1'000'000; }
@@ -89,6 +94,13 @@ const std::vector<GoldenRow> kRows = {
      "enter pause 7000 x pause 7000 enter pause 8000 again pause 7000 space space enter "
      "pause 5000 space enter pause 8000 again pause 5000 esc pause 2500 space pause 1500 enter",
      kDefaultStartClockUs, 0xFF, Drives::AllOnC, true},
+    // Five words: activity 1 shows four, wraps at 5 and shuffles again; the
+    // quiz's position 4 + 4 wraps to (8 mod 5) + 1; activity 4's sentence
+    // screen holds the pack's texts and a still picture shown as three frames.
+    {"pack-five-words",
+     "space enter space space space space space space esc enter enter space enter space enter "
+     "space enter x esc space enter space enter",
+     at(11, 20, 5), 0xFF, Drives::AllOnC, false, "sky"},
 };
 
 // Three folders holding the fixture pictures split as SplitOverCAB says,
@@ -103,8 +115,8 @@ struct SplitDisk {
       fs::copy_file(all / name, root / "c" / name);
     }
     fs::copy_file(all / "wordpal", root / "a" / "wordpal");
-    for (int w = 0; w < WORD_COUNT; ++w) {
-      const std::string file = std::string(word_names[w]).substr(0, 8);
+    for (int w = 0; w < built_in_count(); ++w) {
+      const std::string file = std::string(word_name(w)).substr(0, 8);
       fs::copy_file(all / file, root / (w % 2 == 0 ? "a" : "b") / file);
     }
   }
@@ -129,6 +141,15 @@ HeadlessResult run_row(const GoldenRow& row, const SplitDisk* split) {
   if (row.voice) {
     std::vector<std::string> warnings;  // none: the bank built into the program
     options.voice = load_voice_bank(std::nullopt, warnings);
+  }
+  if (row.pack != nullptr) {
+    const PackLoad load =
+        load_pack(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "packs" / "fixtures" / row.pack);
+    for (const std::string& problem : load.problems) ADD_FAILURE() << problem;
+    if (load.content) {
+      options.vocabulary = load.content->vocabulary;
+      options.drive_c = pack_drive(load.content->pictures, options.drive_c);
+    }
   }
   return run_headless(options);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,91 @@ TEST(CommandLine, BadOptionsEndWithStatus2NamingTheOption) {
     EXPECT_EQ(o.status, 2) << c.args;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
   }
+}
+
+// A pack that cannot be used stops the run before it starts, in the window
+// as headless, with the reader's every problem said; nothing of it is used.
+TEST(CommandLine, BadPacksEndWithStatus2ListingTheirProblems) {
+  const fs::path sky = fs::path(WORDPAL_SOURCE_DIR) / "tests" / "packs" / "fixtures" / "sky";
+  const fs::path broken = kTmp / "broken-pack";
+  fs::remove_all(broken);
+  fs::copy(sky, broken, fs::copy_options::recursive);
+  fs::remove(broken / "pictures" / "moon.png");
+  {
+    std::string tsv = read_all(sky / "pack.tsv");
+    tsv.replace(tsv.find("[cloud]"), 7, "cloud");
+    std::ofstream(broken / "pack.tsv", std::ios::binary) << tsv;
+  }
+  std::ofstream(kTmp / "not-a-zip.wordpack") << "PK? no";
+  const std::string script = script_file("pack.script", "space\n").string();
+  const std::string headless = "--headless --script '" + script + "' --out '";
+  const struct {
+    std::string args;
+    std::vector<std::string> says;
+  } cases[] = {
+      {headless + out_dir("pack-missing").string() + "' --pack /nonexistent/wordpal-pack",
+       {"/nonexistent/wordpal-pack: no such word pack"}},
+      {headless + out_dir("pack-unknown-name").string() + "' --pack no-such-pack",
+       {"no-such-pack: no such word pack", "--list-packs"}},
+      {headless + out_dir("pack-broken").string() + "' --pack '" + broken.string() + "'",
+       {"pack.tsv line 12, column answer: \"cloud\" is not in the answer",
+        "pictures/moon.png: it is missing", "not used"}},
+      {headless + out_dir("pack-bad-zip").string() + "' --pack '" +
+           (kTmp / "not-a-zip.wordpack").string() + "'",
+       {"not-a-zip.wordpack", "not used"}},
+      // The window reads the pack before it opens, so no display is needed.
+      {"--pack '" + broken.string() + "'", {"pictures/moon.png: it is missing"}},
+      {"--pack", {"--pack needs a value"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run(c.args, "", "XDG_DATA_HOME=/nonexistent XDG_CONFIG_HOME=/nonexistent ");
+    EXPECT_EQ(o.status, 2) << c.args;
+    for (const std::string& says : c.says)
+      EXPECT_NE(o.err.find(says), std::string::npos) << c.args << ": " << o.err;
+    const auto report = c.args.find("--out '");
+    if (report != std::string::npos) {
+      const std::string out = c.args.substr(report + 7, c.args.find('\'', report + 7) - report - 7);
+      EXPECT_FALSE(fs::exists(fs::path(out) / "report.json")) << c.args;
+    }
+  }
+}
+
+// --list-packs: the built-in words first, then the user's packs by name;
+// --pack finds one of them by its name.
+TEST(CommandLine, ListPacksAndChooseOneByName) {
+  const fs::path data = kTmp / "xdg-data";
+  fs::remove_all(data);
+  fs::create_directories(data / "wordpal" / "packs");
+  fs::copy(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "packs" / "fixtures" / "sky",
+           data / "wordpal" / "packs" / "sky", fs::copy_options::recursive);
+  const std::string env = "XDG_DATA_HOME='" + data.string() + "' ";
+  const Outcome list = run("--list-packs", "", env);
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.find(
+                "id\tname\tlanguage\twords\twhere\nen\tFifty English words\ten\t50\tbuilt in\n"),
+            0u)
+      << list.out;
+  EXPECT_NE(
+      list.out.find("sky\tIn the sky\ten\t5\t" + (data / "wordpal" / "packs" / "sky").string()),
+      std::string::npos)
+      << list.out;
+
+  const fs::path out = out_dir("pack-by-name");
+  const std::string script = script_file("pack-by-name.script", "space enter\n").string();
+  const Outcome o =
+      run("--headless --pack sky --script '" + script + "' --out '" + out.string() + "'", "", env);
+  EXPECT_EQ(o.status, 3) << o.err;  // the script ran out in activity 1
+  EXPECT_NE(read_all(out / "trace.txt").find("open W"), std::string::npos);
+
+  // A pack without recordings says nothing, and says so; never the built-in voice.
+  const fs::path voiced = out_dir("pack-voice");
+  const Outcome v =
+      run("--headless --voice --pack sky --script '" + script + "' --out '" + voiced.string() + "'",
+          "", env);
+  EXPECT_EQ(v.status, 3) << v.err;
+  const std::string speech = read_all(voiced / "speech.txt");
+  EXPECT_NE(speech.find("menu-1 silent (no clip)"), std::string::npos) << speech;
+  EXPECT_NE(speech.find("word-"), std::string::npos) << speech;
 }
 
 TEST(CommandLine, AMissingScriptIsStatus2AndNothingRuns) {

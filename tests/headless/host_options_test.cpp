@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "kit/built_in_words.h"
 #include "data_folder.h"
 #include "host_options.h"
-#include "word_list.h"
 
 namespace wordpal {
 namespace {
@@ -195,7 +195,8 @@ TEST(DataDirectory, TheFolderBesideTheExecutableThenTheInstalledOne) {
 // The picture disk's files a folder is made of: all 55 but `leave_out`.
 void fill_picture_folder(const fs::path& dir, const std::vector<std::string>& leave_out = {}) {
   std::vector<std::string> names = {"LOGO.DAT", "ARROW.PIC", "SALIDA.PIC", "TITLE.PIC", "WORDPAL"};
-  for (const char* word : word_names) names.push_back(std::string(word).substr(0, 8));
+  for (const VocabularyWord& word : built_in_words().words)
+    names.push_back(word.picture.substr(0, 8));
   fs::create_directories(dir);
   for (const std::string& name : names) {
     if (std::find(leave_out.begin(), leave_out.end(), name) == leave_out.end())

@@ -62,7 +62,15 @@ TEST(UserSettings, ReadFromTheirText) {
   }
   for (const bool voice : {false, true}) {
     std::string problem;
-    EXPECT_EQ(parse_user_settings(user_settings_text(UserSettings{voice}), problem).voice, voice);
+    EXPECT_EQ(parse_user_settings(user_settings_text(UserSettings{voice, ""}), problem).voice,
+              voice);
+    EXPECT_EQ(problem, "");
+  }
+  // The pack chosen with --pack comes back as it was named; none, none.
+  for (const std::string pack : {"", "farm", "/home/ana/packs/week 12.wordpack"}) {
+    std::string problem;
+    EXPECT_EQ(parse_user_settings(user_settings_text(UserSettings{true, pack}), problem).pack,
+              pack);
     EXPECT_EQ(problem, "");
   }
 }
@@ -87,9 +95,9 @@ TEST_F(UserSettingsFile, WrittenWholeAndReadBack) {
   EXPECT_FALSE(read_user_settings(path, problem).voice);
   EXPECT_EQ(problem, "") << "a missing file is the defaults, silently";
 
-  ASSERT_TRUE(write_user_settings(path, UserSettings{true}, problem)) << problem;
+  ASSERT_TRUE(write_user_settings(path, UserSettings{true, ""}, problem)) << problem;
   EXPECT_TRUE(read_user_settings(path, problem).voice);
-  ASSERT_TRUE(write_user_settings(path, UserSettings{false}, problem)) << problem;
+  ASSERT_TRUE(write_user_settings(path, UserSettings{false, ""}, problem)) << problem;
   EXPECT_FALSE(read_user_settings(path, problem).voice);
   // Nothing but the file is left in its folder: the temporary was renamed.
   int entries = 0;
@@ -126,7 +134,7 @@ TEST_F(UserSettingsFile, AFolderThatCannotBeWrittenIsSaid) {
   fs::create_directories(dir_ / "wordpal");
   fs::permissions(dir_ / "wordpal", fs::perms::owner_read | fs::perms::owner_exec);
   std::string problem;
-  EXPECT_FALSE(write_user_settings(dir_ / "wordpal" / "settings", UserSettings{true}, problem));
+  EXPECT_FALSE(write_user_settings(dir_ / "wordpal" / "settings", UserSettings{true, ""}, problem));
   EXPECT_NE(problem.find("the voice is not remembered"), std::string::npos) << problem;
 }
 
@@ -134,7 +142,7 @@ TEST_F(UserSettingsFile, APathThroughAPlainFileIsSaid) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "wordpal") << "a file where the folder would be";
   std::string problem;
-  EXPECT_FALSE(write_user_settings(dir_ / "wordpal" / "settings", UserSettings{true}, problem));
+  EXPECT_FALSE(write_user_settings(dir_ / "wordpal" / "settings", UserSettings{true, ""}, problem));
   EXPECT_NE(problem.find("the voice is not remembered"), std::string::npos) << problem;
 }
 

@@ -28,6 +28,8 @@ mapfile -t pictures < <(sed 's/#.*//' "$source/data/art/pictures.txt" | awk 'NF 
   [ -e "$build/packaging/changelog.Debian.gz" ] && echo share/doc/wordpal/changelog.Debian.gz
   for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/wordpal.png"; done
   for name in "${pictures[@]}"; do echo "share/wordpal/data/$name"; done
+  # The word packs, every file of each folder of data/packs.
+  (cd "$source/data/packs" && find . -type f ! -name '.*' -printf 'share/wordpal/packs/%P\n')
 } | sort > "$tmp/expected"
 (cd "$root" && find . -type f -printf '%P\n' | sort) > "$tmp/installed"
 diff -u "$tmp/expected" "$tmp/installed" >&2 || fail "the installed files differ from the list above"

@@ -1,6 +1,7 @@
+#include "kit/built_in_words.h"
 #include "kit/pictures.h"
 
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -47,9 +48,9 @@ std::vector<NamedFile> fixture_pictures(FixtureChoice choice) {
   files.emplace_back("salida.pic", solid_frames(32, 16, {kExitByte}));
   files.emplace_back("title.pic", solid_frames(64, 20, {kTitleByte}));
   if (choice.with_wordpal) files.emplace_back("wordpal", solid_frames(320, 200, {kWordpalByte}));
-  for (int w = 0; w < WORD_COUNT; ++w) {
+  for (int w = 0; w < built_in_count(); ++w) {
     files.emplace_back(
-        std::string(word_names[w]).substr(0, 8),
+        std::string(word_name(w)).substr(0, 8),
         solid_frames(kWordWidth, kWordHeight,
                      {word_frame_byte(w, 1), word_frame_byte(w, 2), word_frame_byte(w, 3)}));
   }

@@ -1,6 +1,6 @@
-// data/packs/en is a faithful copy of the program's own words: read by the
-// pack reader, every text equals the compiled tables byte for byte (their
-// oddities included), and every picture is the picture disk's source.
+// data/packs/en is the program's own words: read by the pack reader from the
+// folder, it is the same as the copy compiled in, its screen texts are the
+// program's own, and every picture is the picture disk's source.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include "pack_fixtures.h"
 #include "png_io.h"
 #include "screen_texts.h"
-#include "word_list.h"
 #include "utterance_texts.h"
+#include "vocabulary.h"
 #include "word_pack.h"
 
 namespace {
 
-TEST(EnglishPack, EqualsTheProgramsTables) {
+TEST(EnglishPack, EqualsTheBuiltInWords) {
   const wordpal::PackReading reading =
       wordpal::read_word_pack(pic::read_pack_folder(pack_test::kEnglishPack));
   for (const auto& problem : reading.problems) ADD_FAILURE() << problem.text();
@@ -24,15 +24,18 @@ TEST(EnglishPack, EqualsTheProgramsTables) {
   const wordpal::WordPack& pack = *reading.pack;
   EXPECT_EQ(pack.id, "en");
   EXPECT_EQ(pack.language, "en");
-  ASSERT_EQ(pack.words.size(), wordpal::word_records.size());
+  const wordpal::Vocabulary built_in = wordpal::built_in_vocabulary();
+  ASSERT_EQ(pack.words.size(), built_in.words.size());
+  EXPECT_EQ(wordpal::vocabulary_of(pack, wordpal::PictureNames::ByWord).look_alike,
+            built_in.look_alike);
   for (std::size_t w = 0; w < pack.words.size(); ++w) {
-    const wordpal::WordRecord& record = wordpal::word_records[w];
+    const wordpal::VocabularyWord& record = built_in.words[w];
     const wordpal::PackWord& word = pack.words[w];
-    SCOPED_TRACE(record.name);
-    std::string id = record.name;
+    SCOPED_TRACE(record.word);
+    std::string id = record.word;
     for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(word.id, id) << "the id names the clips as the voice bank does";
-    EXPECT_EQ(word.word, record.name);
+    EXPECT_EQ(word.word, record.word);
     EXPECT_EQ(word.sentence, record.sentence);
     EXPECT_EQ(word.question, record.question);
     EXPECT_EQ(word.answer_prefix, record.answer_prefix);
@@ -49,8 +52,8 @@ TEST(EnglishPack, EqualsTheProgramsTables) {
     EXPECT_EQ(pack.texts.menu_said[entry - 1], wordpal::menu_entry(entry).spoken);
   }
   EXPECT_EQ(pack.texts.menu_said[4], wordpal::menu_entry(wordpal::kMenuDoorEntry).spoken);
-  EXPECT_EQ(pack.texts.goodbye_said, wordpal::goodbye_utterance().text);
-  EXPECT_EQ(pack.texts.try_again_said, wordpal::try_again_utterance().text);
+  EXPECT_EQ(pack.texts.goodbye_said, wordpal::kGoodbyeSaid);
+  EXPECT_EQ(pack.texts.try_again_said, wordpal::kTryAgainSaid);
   EXPECT_EQ(pack.texts.loading, wordpal::kLoadingText);
 }
 

@@ -18,7 +18,7 @@ TEST(WordPackReading, TakesWhatSpreadsheetsWrite) {
   files["pack.tsv"] = bytes_of(
       "\xEF\xBB\xBF#format:wordpal-pack-1\t\t\r\n"
       "#id:farm\r\n#name:On the farm\t\t\t\r\n#language:en-GB\r\n#author:Ms Rivera\r\n"
-      "\"#licence:CC BY \"\"4.0\"\"\"\r\n#ext_week:12\r\n"
+      "\"#licence:CC BY \"\"4.0\"\"\"\r\n#ext_week:12\r\n#look-alike:pig  dog\r\n"
       "\t\t\t\r\n"
       "answer\tword\tid\text_note\tsentence\tquestion\t\r\n"
       "The [cow] is here.\tcow\tcow\tbig\tThe cow says \"\"moo\"\".\tWhat is here?\r\n"
@@ -46,6 +46,8 @@ TEST(WordPackReading, TakesWhatSpreadsheetsWrite) {
   EXPECT_EQ(pack.words[2].sentence, "The pig is \"pink\".");
   EXPECT_EQ(pack.words[3].id, "dog");
   EXPECT_EQ(pack.clips.size(), 2u);
+  EXPECT_EQ(pack.look_alike, (std::vector<std::vector<std::string>>{{"pig", "dog"}}))
+      << "ids by blanks, however many";
   EXPECT_EQ(pack.texts.menu[3], "Read Sentence, Answer Question")
       << "English gets the program's own";
 }

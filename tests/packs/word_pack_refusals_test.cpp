@@ -117,6 +117,15 @@ const Refusal kRefusals[] = {
      },
      {"pack.tsv: a pack not in English needs its #menu-1: line",
       "pack.tsv: a pack not in English needs its #loading: line"}},
+    {"look-alike lines naming no word, a word twice, or one word alone",
+     [] {
+       return table(kHeader.substr(0, kHeader.find("id\t")) +
+                    "#look-alike:cow horse\n#look-alike:hen hen pig\n#look-alike:dog\n" +
+                    "id\tword\tsentence\tquestion\tanswer\n" + kRows);
+     },
+     {"pack.tsv line 7: #look-alike names \"horse\", which is no word's id",
+      "pack.tsv line 8: #look-alike names \"hen\" twice",
+      "pack.tsv line 9: #look-alike needs two or more word ids"}},
     {"a missing picture",
      [] { return folder_with([](PackFiles& f) { f.erase("pictures/hen.png"); }); },
      {"pictures/hen.png: it is missing — add the picture of \"hen\""}},

@@ -8,7 +8,7 @@
 
 #include "state/program_state.h"
 #include "disk_layout.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace {
 
@@ -46,9 +46,10 @@ TEST(Manifest, ListsEveryDiskFileWithItsScreenAndFrames) {
 }
 
 TEST(Manifest, WordFilesAreTheProgramsWordsUnderDosNames) {
-  ASSERT_EQ(pic::disk_words().size(), wordpal::word_names.size());
-  for (std::size_t w = 0; w < wordpal::word_names.size(); ++w) {
-    EXPECT_EQ(pic::disk_words()[w], wordpal::word_names[w]);
+  const wordpal::Vocabulary words = wordpal::built_in_vocabulary();
+  ASSERT_EQ(pic::disk_words().size(), words.words.size());
+  for (std::size_t w = 0; w < words.words.size(); ++w) {
+    EXPECT_EQ(pic::disk_words()[w], words.words[w].word);
   }
   EXPECT_EQ(pic::dos_name("flashlight"), "FLASHLIG");
   EXPECT_EQ(pic::dos_name("astronaut"), "ASTRONAU");

@@ -13,12 +13,13 @@
 #include <array>
 #include <cstdio>
 
+#include "kit/built_in_words.h"
 #include "state/program.h"
 #include "headless_host.h"
 #include "host_options.h"
 #include "pc.h"
 #include "session.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -34,7 +35,7 @@ class SnapshotHost : public HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   const ProgramState* state = nullptr;
-  std::vector<std::array<int16_t, WORD_COUNT>> orders;
+  std::vector<std::array<int16_t, kMaxPackWords>> orders;
 
   void trace(const TraceEvent& event) override {
     if (std::holds_alternative<trace::FileOpen>(event) && state != nullptr)
@@ -55,14 +56,14 @@ TEST(QuizOrder, PositionsGoByFourAndWrapPastFiftyNeverToOne) {
 
   // The word pictures opened (the fixed pictures come first, four of them).
   std::vector<int> targets;
-  std::vector<std::array<int16_t, WORD_COUNT>> after_mixing;
+  std::vector<std::array<int16_t, kMaxPackWords>> after_mixing;
   const std::vector<std::string>& lines = host.trace_lines();
   std::size_t open_index = 0;
   for (const std::string& line : lines) {
     if (line.rfind("open ", 0) != 0) continue;
     const std::string name = line.substr(5, line.find(' ', 5) - 5);
-    for (int w = 0; w < WORD_COUNT; ++w) {
-      if (name == word_names[w]) {
+    for (int w = 0; w < built_in_count(); ++w) {
+      if (name == word_name(w)) {
         targets.push_back(w);
         after_mixing.push_back(host.orders[open_index]);
       }

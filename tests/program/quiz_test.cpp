@@ -12,10 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/built_in_words.h"
 #include "crc32.h"
 #include "session.h"
 #include "utterance_texts.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -78,8 +79,8 @@ TEST_P(Quiz, FirstQuestionOfARunAsksForSalt) {
     const char* const names[] = {"o0", "o1", "o2", "o3", "o4"};
     const HeadlessShot& o = shot(stepped, names[i]);
     if (activity() == 2) {
-      for (int w = 0; w < WORD_COUNT; ++w) {
-        if (caption(o) == word_names[w]) shown.push_back(w);
+      for (int w = 0; w < built_in_count(); ++w) {
+        if (caption(o) == word_name(w)) shown.push_back(w);
       }
     } else {
       const Place place = picture_place(activity());
@@ -170,7 +171,7 @@ TEST_P(Quiz, AltRAndCtrlSPutTheSameQuestionUpAgain) {
     const HeadlessShot& next = shot(r, "next");
     switch (activity()) {
       case 2: EXPECT_EQ(picture_at(next, 96, 60), std::make_pair(c.next_target, 1)); break;
-      case 3: EXPECT_EQ(caption(next), word_names[c.next_target]); break;
+      case 3: EXPECT_EQ(caption(next), word_name(c.next_target)); break;
       case 4:
         EXPECT_EQ(text_at(next, 5, 2, 13),
                   c.next_target == kSalt ? "Salt is good." : "The bird is i");
@@ -207,7 +208,8 @@ TEST_P(Quiz, AnnouncesPictureOptionsAndEachAnswer) {
     const auto [word, frame] =
         picture_at(shot(r, name), picture_place(activity()).x, picture_place(activity()).y);
     ASSERT_GE(word, 0) << "no picture option at " << name;
-    options.push_back("Picture: " + word_utterance(static_cast<int16_t>(word)).text);
+    options.push_back("Picture: " +
+                      word_utterance(built_in_words(), static_cast<int16_t>(word)).text);
   }
   std::vector<std::string> want;
   const bool pictures = activity() != 2;
@@ -238,7 +240,8 @@ TEST(QuizActivity4, CompletedAnswerAfterALongPrefixWrapsItsBlanksWithoutScrollin
   const HeadlessShot& end = shot(r, "end");
   EXPECT_EQ(text_at(end, 15, 0, 40), "  The bird is in the egg.               ");
   // The sentence a voice would say is the one on the screen.
-  EXPECT_EQ(text_at(end, 15, 2, static_cast<int>(answer_sentence(7).size())), answer_sentence(7));
+  EXPECT_EQ(text_at(end, 15, 2, static_cast<int>(answer_sentence(built_in_words(), 7).size())),
+            answer_sentence(built_in_words(), 7));
   EXPECT_EQ(text_at(end, 5, 2, 23), "The bird is in the egg.");
   EXPECT_EQ(text_at(end, 8, 2, 18), "Where is the bird?");
   EXPECT_EQ(byte_at(end, (18 + 3) * 8, 88), 0);

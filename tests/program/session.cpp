@@ -1,3 +1,4 @@
+#include "kit/built_in_words.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "disk.h"
 #include "font.h"
 #include "video.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -122,7 +123,7 @@ std::vector<int> arrow_lines(const HeadlessShot& s) {
 
 std::pair<int, int> picture_at(const HeadlessShot& s, int x, int y) {
   const int b = byte_at(s, x, y);
-  if (b == 0 || b > 3 * WORD_COUNT) return {-1, 0};
+  if (b == 0 || b > 3 * built_in_count()) return {-1, 0};
   // The whole block must agree, from its top-left to its bottom-right byte.
   if (byte_at(s, x + kWordWidth - 4, y + kWordHeight - 1) != b) return {-1, 0};
   return {(b - 1) / 3, (b - 1) % 3 + 1};
@@ -180,8 +181,8 @@ std::vector<WordOpen> word_opens(const HeadlessResult& r) {
     const std::string& line = r.trace[i];
     if (line.rfind("open ", 0) != 0) continue;
     const std::string name = line.substr(5, line.find(' ', 5) - 5);
-    for (int w = 0; w < WORD_COUNT; ++w) {
-      if (name == word_names[w]) out.push_back({w, r.trace_us[i]});
+    for (int w = 0; w < built_in_count(); ++w) {
+      if (name == word_name(w)) out.push_back({w, r.trace_us[i]});
     }
   }
   return out;

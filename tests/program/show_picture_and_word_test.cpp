@@ -6,11 +6,12 @@
 
 #include <array>
 
+#include "kit/built_in_words.h"
 #include "pc.h"
 #include "session.h"
 #include "kit/fake_host.h"
 #include "vocab/random_order.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal::test {
 namespace {
@@ -56,7 +57,7 @@ TEST(ShowPictureAndWord, FirstPassStartsAtPositionOneThenFullPasses) {
   // The screen: frame 1 of the word's picture at (96, 60), its word below.
   const HeadlessShot& s = shot(r, "first");
   EXPECT_EQ(picture_at(s, 96, 60), std::make_pair(int{first[1]}, 1));
-  EXPECT_EQ(caption(s), word_names[first[1]]);
+  EXPECT_EQ(caption(s), word_name(first[1]));
   EXPECT_EQ(s.background, 0);
 
   // Entering again shuffles afresh and starts at position 1 once more.

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 
+#include "kit/built_in_words.h"
 #include "state/program.h"
 #include "dos_time.h"
 #include "pc.h"
@@ -74,7 +75,7 @@ struct ClockedProgram {
   }
 
   void order_identity() {
-    for (int16_t i = 0; i < WORD_COUNT; ++i) state.word_order[i] = i;
+    for (int16_t i = 0; i < built_in_count(); ++i) state.word_order[i] = i;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "kit/built_in_words.h"
 #include "clock_fixture.h"
 #include "vocab/option_mixing.h"
 
@@ -83,10 +84,12 @@ TEST(SeparateGroup, ReportsWhetherItMovedAnything) {
   ClockedProgram run;
   run.order_identity();
   run.state.arrange_cursor = 11;
-  EXPECT_EQ(separate_group_b(run.program, 6), 1);  // 6..9: none of B
-  EXPECT_EQ(separate_group_a(run.program, 6), 0);  // 7 and 8: moves 8
+  const std::vector<int16_t>& group_a = run.state.vocabulary.look_alike[0];  // egg, spider
+  const std::vector<int16_t>& group_b = run.state.vocabulary.look_alike[1];  // plane .. ice
+  EXPECT_EQ(separate_group(run.program, 6, group_b), 1);                     // 6..9: none of B
+  EXPECT_EQ(separate_group(run.program, 6, group_a), 0);                     // 7 and 8: moves 8
   EXPECT_EQ(run.state.arrange_cursor, 12);
-  EXPECT_EQ(separate_group_a(run.program, 6), 1);
+  EXPECT_EQ(separate_group(run.program, 6, group_a), 1);
 }
 
 struct Rotation {
@@ -153,8 +156,8 @@ TEST(OptionMixingDeathTest, SizesPastWordOrderStopTheProgram) {
   ClockedProgram run;
   run.order_identity();
   EXPECT_DEATH(arrange_options(run.program, 0), "arrange_options");
-  EXPECT_DEATH(arrange_options(run.program, WORD_COUNT + 1), "arrange_options");
-  EXPECT_DEATH(mix_order(run.program, WORD_COUNT + 1, 4, 11, 1), "mix_order");
+  EXPECT_DEATH(arrange_options(run.program, built_in_count() + 1), "arrange_options");
+  EXPECT_DEATH(mix_order(run.program, built_in_count() + 1, 4, 11, 1), "mix_order");
   EXPECT_DEATH(mix_order(run.program, 50, 0, 11, 1), "mix_order");
   EXPECT_DEATH(mix_order(run.program, 50, 4, 51, 1), "mix_order");
   EXPECT_DEATH(mix_order(run.program, 3, 4, 1, 1), "mix_order");  // a block longer than n

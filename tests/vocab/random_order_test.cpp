@@ -7,6 +7,7 @@
 #include <array>
 #include <numeric>
 
+#include "kit/built_in_words.h"
 #include "clock_fixture.h"
 #include "vocab/random_order.h"
 
@@ -74,12 +75,12 @@ TEST(ShuffleOrder, SmallCountsAndAMovingClockStillGivePermutations) {
   }
 }
 
-// The work list holds WORD_COUNT entries: a larger shuffle stops the program
+// The work list holds as many entries as there are words: a larger shuffle stops the program
 // instead of writing past it.
 TEST(ShuffleOrderDeathTest, ACountAboveTheWorkListStopsTheProgram) {
   ClockedProgram run;
-  std::array<int16_t, WORD_COUNT + 1> array{};
-  EXPECT_DEATH(shuffle_order(run.program, array.data(), WORD_COUNT + 1), "shuffle_order");
+  std::vector<int16_t> array(static_cast<std::size_t>(built_in_count() + 1));
+  EXPECT_DEATH(shuffle_order(run.program, array.data(), built_in_count() + 1), "shuffle_order");
 }
 
 }  // namespace

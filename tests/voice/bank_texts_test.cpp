@@ -44,7 +44,7 @@ std::vector<ManifestRow> manifest() {
 TEST(VoiceBankTexts, EveryClipMadeFromTheProgramsTextAsItIsNow) {
   std::map<std::string, ManifestRow> made;
   for (const ManifestRow& row : manifest()) made[row.name] = row;
-  const std::vector<Utterance> wanted = all_utterances();
+  const std::vector<Utterance> wanted = all_utterances(built_in_vocabulary());
   EXPECT_EQ(wanted.size(), 207u);
   EXPECT_EQ(made.size(), wanted.size()) << "the manifest lists clips the program never says";
   for (const Utterance& u : wanted) {
@@ -61,17 +61,18 @@ TEST(VoiceBankTexts, EveryClipMadeFromTheProgramsTextAsItIsNow) {
 }
 
 TEST(VoiceBankTexts, NamesAreTheWordsInLowerCase) {
-  EXPECT_EQ(word_utterance(27).name, "word-tv");
-  EXPECT_EQ(word_utterance(27).text, "TV");
-  EXPECT_EQ(answer_utterance(7).name, "answer-egg");
-  EXPECT_EQ(answer_utterance(7).text, "The bird is in the egg.");
-  EXPECT_EQ(answer_utterance(27).text, "Yes, the TV is new.");
-  EXPECT_EQ(menu_utterance(5).name, "menu-door");
+  const Vocabulary english = built_in_vocabulary();
+  EXPECT_EQ(word_utterance(english, 27).name, "word-tv");
+  EXPECT_EQ(word_utterance(english, 27).text, "TV");
+  EXPECT_EQ(answer_utterance(english, 7).name, "answer-egg");
+  EXPECT_EQ(answer_utterance(english, 7).text, "The bird is in the egg.");
+  EXPECT_EQ(answer_utterance(english, 27).text, "Yes, the TV is new.");
+  EXPECT_EQ(menu_utterance(english, 5).name, "menu-door");
   // The menu says what the child will do, not the written label.
-  EXPECT_EQ(menu_utterance(5).text, "Stop playing");
-  EXPECT_EQ(menu_utterance(4).text, "Listen and answer");
-  EXPECT_EQ(goodbye_utterance().name, "goodbye");
-  EXPECT_EQ(try_again_utterance().name, "try-again");
+  EXPECT_EQ(menu_utterance(english, 5).text, "Stop playing");
+  EXPECT_EQ(menu_utterance(english, 4).text, "Listen and answer");
+  EXPECT_EQ(goodbye_utterance(english).name, "goodbye");
+  EXPECT_EQ(try_again_utterance(english).name, "try-again");
 }
 
 TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
@@ -81,7 +82,7 @@ TEST(VoiceBankTexts, BuiltPackHoldsEveryClip) {
   std::string error;
   const auto bank = host_common::VoiceBank::from_pack(pack, &error);
   ASSERT_TRUE(bank) << error;
-  for (const Utterance& u : all_utterances()) {
+  for (const Utterance& u : all_utterances(built_in_vocabulary())) {
     const auto length = bank->length_us(u.name);
     ASSERT_TRUE(length) << u.name;
     EXPECT_GT(*length, 150'000) << u.name;

@@ -7,7 +7,7 @@
 #include "menu_layout.h"
 #include "picture_buffers.h"
 #include "picture_frame.h"
-#include "word_list.h"
+#include "vocabulary.h"
 
 namespace pic {
 namespace {
@@ -50,8 +50,14 @@ Room door_room() {
 }  // namespace
 
 const std::vector<std::string_view>& disk_words() {
-  static const std::vector<std::string_view> words(wordpal::word_names.begin(),
-                                                   wordpal::word_names.end());
+  // The built-in words' pictures, named by the words (data/packs/en).
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const wordpal::VocabularyWord& w : wordpal::built_in_vocabulary().words)
+      all.push_back(w.picture);
+    return all;
+  }();
+  static const std::vector<std::string_view> words(names.begin(), names.end());
   return words;
 }
 

@@ -34,7 +34,7 @@ struct DiskFile {
   std::vector<Room> rooms;
 };
 
-// The fifty words in word-number order, spelled as the program spells them.
+// The built-in words (data/packs/en) in word-number order, as their pictures are named.
 const std::vector<std::string_view>& disk_words();
 
 // A word's file name under DOS: upper case, at most 8 characters.

@@ -3,39 +3,16 @@
 #include <algorithm>
 
 #include "pic_error.h"
+#include "picture_encoding.h"
 
 namespace pic {
-namespace {
-
-void put_word(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-PixelImage crop(const PixelImage& strip, int left, int width) {
-  PixelImage frame(width, strip.height);
-  for (int y = 0; y < strip.height; ++y) {
-    for (int x = 0; x < width; ++x) frame.at(x, y) = strip.at(left + x, y);
-  }
-  return frame;
-}
-
-}  // namespace
 
 std::string size_text(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::vector<uint8_t> encode_rows(const PixelImage& frame) {
-  std::vector<uint8_t> rows;
-  rows.reserve(static_cast<std::size_t>(frame.width / 4) * frame.height);
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; x += 4) {
-      rows.push_back(static_cast<uint8_t>((frame.at(x, y) << 6) | (frame.at(x + 1, y) << 4) |
-                                          (frame.at(x + 2, y) << 2) | frame.at(x + 3, y)));
-    }
-  }
-  return rows;
+  return wordpal::encode_frame_rows(frame.values, frame.width, 0, frame.width, frame.height);
 }
 
 PixelImage decode_rows(std::span<const uint8_t> rows, int width, int height) {
@@ -80,15 +57,7 @@ std::vector<uint8_t> encode_picture(const PixelImage& strip, int frames, const s
                    " bytes, more than the " + std::to_string(wordpal::kLargestPictureBytes) +
                    " of the largest picture buffer");
   }
-  std::vector<uint8_t> out;
-  for (int f = 0; f < frames; ++f) {
-    put_word(out, width);
-    put_word(out, strip.height);
-    put_word(out, 0);
-    const std::vector<uint8_t> rows = encode_rows(crop(strip, f * width, width));
-    out.insert(out.end(), rows.begin(), rows.end());
-  }
-  return out;
+  return wordpal::encode_picture_frames(strip.values, strip.width, strip.height, frames);
 }
 
 DecodedPicture decode_picture(std::span<const uint8_t> bytes, const std::string& name) {

@@ -78,7 +78,7 @@ void voice_list(const VoiceBank& bank, std::ostream& out) {
          "# `wordpal --voice --voice-dir DIR`.\n";
   std::map<std::string, bool> listed;
   for (const std::string& name : bank.names()) listed[name] = false;
-  for (const wordpal::Utterance& u : wordpal::all_utterances()) {
+  for (const wordpal::Utterance& u : wordpal::all_utterances(wordpal::built_in_vocabulary())) {
     const auto it = listed.find(u.name);
     if (it == listed.end() || it->second) continue;
     it->second = true;

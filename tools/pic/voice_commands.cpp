@@ -111,7 +111,8 @@ std::string embedded_voice_source(const std::vector<uint8_t>& pack) {
 int voice_check(const std::filesystem::path& dir, const wordpal::host_common::VoiceBank* bank,
                 std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
-  for (const wordpal::Utterance& u : wordpal::all_utterances()) names.push_back(u.name);
+  for (const wordpal::Utterance& u : wordpal::all_utterances(wordpal::built_in_vocabulary()))
+    names.push_back(u.name);
   const auto verdicts = wordpal::host_common::check_recordings(names, dir);
   int unused = 0;
   std::optional<std::optional<double>> bank_lufs;  // measured at the first recording used

@@ -9,7 +9,7 @@
 
 #include "screen/picture.h"
 #include "screen/video_services.h"
-#include "vocab/vocabulary.h"
+#include "vocabulary.h"
 
 namespace wordpal {
 namespace {
@@ -39,7 +39,7 @@ void show_word(Program& p, int16_t word) {
   // A copy in a buffer of 20 characters: a longer text is cut to 19 rather
   // than copied past its end. No word comes near that.
   char buffer[kCaptionBuffer];
-  const char* name = word_names[word];
+  const char* name = p.state.vocabulary.words[word].word.c_str();
   int16_t count = 0;
   while (name[count] != '\0' && count < kCaptionBuffer - 1) {
     buffer[count] = name[count];

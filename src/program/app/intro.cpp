@@ -7,7 +7,6 @@
 #include "screen/logo.h"
 #include "screen/picture.h"
 #include "screen/video_services.h"
-#include "screen_texts.h"
 #include "sound/speaker_sounds.h"
 
 namespace wordpal {
@@ -19,7 +18,7 @@ void play_intro(Program& p) {
   // 38 characters in columns 1 to 38 of the last row; no line end, so the
   // screen does not scroll.
   set_cursor(p, 24, 1);
-  print_text(p, "%s", {kLoadingText});
+  print_text(p, "%s", {p.state.vocabulary.texts.loading.c_str()});
 }
 
 }  // namespace wordpal

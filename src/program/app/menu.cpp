@@ -54,10 +54,11 @@ void draw_menu(Program& p) {
   clear_screen(p);
   draw_picture(p, kMenuTitlePlace.x, kMenuTitlePlace.y,
                std::span<const uint8_t>(p.state.title_picture), DRAW_COPY, 1);
-  for (const MenuEntry& entry : menu_entries) {
-    if (entry.text == nullptr) continue;  // the door is a picture
-    set_cursor(p, entry.text_row, kMenuTextColumn);
-    print_text(p, entry.text);
+  // The entries' places are the menu's; their texts are the words' (a pack
+  // in another language has its own).
+  for (int16_t entry = 1; entry < kMenuDoorEntry; ++entry) {  // the door is a picture
+    set_cursor(p, menu_entry(entry).text_row, kMenuTextColumn);
+    print_text(p, "%s", {p.state.vocabulary.texts.menu[static_cast<std::size_t>(entry - 1)]});
   }
   draw_picture(p, kMenuDoorPlace.x, kMenuDoorPlace.y,
                std::span<const uint8_t>(p.state.exit_picture), DRAW_COPY, 1);
@@ -69,7 +70,7 @@ void run_menu(Program& p) {
   if (choice == kMenuDoorEntry) choice = kMenuDoorEntry - 1;
   int16_t y = menu_entry(choice).arrow_y;
   draw_arrow(p, y);
-  speak(p, SpeechEvent::ArrowLands, {menu_utterance(choice)});
+  speak(p, SpeechEvent::ArrowLands, {menu_utterance(p.state.vocabulary, choice)});
 
   for (;;) {
     const int16_t key = get_key(p);
@@ -80,7 +81,7 @@ void run_menu(Program& p) {
     if (choice > kMenuEntryCount) choice = 1;
     y = menu_entry(choice).arrow_y;
     draw_arrow(p, y);
-    speak(p, SpeechEvent::ArrowLands, {menu_utterance(choice)});
+    speak(p, SpeechEvent::ArrowLands, {menu_utterance(p.state.vocabulary, choice)});
   }
 
   set_colours(p, kActivityColours.background, kActivityColours.palette);

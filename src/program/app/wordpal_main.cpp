@@ -52,7 +52,7 @@ void wordpal_main(Program& p) {
   show_title_screen(p);
   wait_on_title(p, machine);
   flush_keyboard(p);  // the key that ended the wait never reaches the menu
-  for (int16_t i = 0; i < WORD_COUNT; ++i) p.state.word_order[i] = i;
+  for (int16_t i = 0; i < p.state.vocabulary.count(); ++i) p.state.word_order[i] = i;
   for (;;) {
     draw_menu(p);
     run_menu(p);

@@ -12,7 +12,7 @@ namespace wordpal {
 
 // The picture of word `w` is shown as an option.
 inline void announce_option(Program& p, int16_t w) {
-  p.pc.announce("Picture: " + word_utterance(w).text);
+  p.pc.announce("Picture: " + word_utterance(p.state.vocabulary, w).text);
 }
 inline void announce_right(Program& p) { p.pc.announce("Right!"); }
 inline void announce_wrong(Program& p) { p.pc.announce("Not that one."); }

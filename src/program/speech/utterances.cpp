@@ -14,12 +14,12 @@ void speak(Program& p, SpeechEvent event, std::initializer_list<Utterance> news)
         break;
       }
       case Said::TryAgain: {
-        const Utterance u = try_again_utterance();
+        const Utterance u = try_again_utterance(p.state.vocabulary);
         p.pc.say(u.name, u.text, Saying::Aside);
         break;
       }
       case Said::Goodbye: {
-        const Utterance u = goodbye_utterance();
+        const Utterance u = goodbye_utterance(p.state.vocabulary);
         p.pc.say(u.name, u.text, Saying::Aside);
         break;
       }

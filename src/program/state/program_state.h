@@ -1,12 +1,13 @@
 #pragma once
 // The program's globals, in one place: one instance per run, zero and
-// "sound on" at start, made afresh by every test.
+// "sound on" at start, made afresh by every test. The words it teaches come
+// with them: the built-in ones unless the launcher gives a pack's.
 
 #include <array>
 #include <cstdint>
 
 #include "picture_buffers.h"
-#include "word_list.h"
+#include "vocabulary.h"
 
 namespace wordpal {
 
@@ -14,8 +15,10 @@ namespace wordpal {
 // word_order, sound_on's sign and the columns and menu entries computed from
 // them follow 16-bit signed arithmetic, wrap and truncation included.
 struct ProgramState {
-  // A permutation of 0..49 at all times once main has filled it.
-  std::array<int16_t, WORD_COUNT> word_order{};
+  Vocabulary vocabulary = built_in_vocabulary();
+  // Its first vocabulary.count() entries are a permutation of 0..count - 1
+  // at all times once main has filled them; the rest are never used.
+  std::array<int16_t, kMaxPackWords> word_order{};
   int16_t sound_on = 1;              // +1 on, -1 off; Alt-S negates it
   int16_t menu_choice = 0;           // the menu's only memory
   int16_t answer_prefix_length = 0;  // of the current sentence screen

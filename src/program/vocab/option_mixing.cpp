@@ -11,38 +11,33 @@
 
 #include "state/precondition.h"
 #include "vocab/random_order.h"
-#include "word_list.h"
 
 namespace wordpal {
 namespace {
 
-constexpr int16_t kPositions = WORD_COUNT;  // the length of word_order
 constexpr int16_t kWindow = 4;
 
-// Words that look too much alike to be offered side by side.
-constexpr int16_t kGroupA[] = {7, 8};            // egg, spider
-constexpr int16_t kGroupB[] = {11, 12, 14, 15};  // plane, baseball, jet, ice
+}  // namespace
 
 // The first member met in the window stays; each later one is exchanged with
 // the entry at arrange_cursor, which is not looked at again in this call.
 int16_t separate_group(Program& p, int16_t start, std::span<const int16_t> group) {
   ProgramState& s = p.state;
+  const int16_t positions = s.vocabulary.count();  // the length of word_order in use
   bool moved = false;
   int16_t count = 0;
   for (int16_t i = 0; i < kWindow; ++i) {
-    const auto pos = static_cast<int16_t>((start + i) % kPositions);
+    const auto pos = static_cast<int16_t>((start + i) % positions);
     if (std::find(group.begin(), group.end(), s.word_order[pos]) != group.end()) ++count;
     if (count > 1) {
       swap_order(p, pos, s.arrange_cursor);
-      s.arrange_cursor = static_cast<int16_t>((s.arrange_cursor + 1) % kPositions);
+      s.arrange_cursor = static_cast<int16_t>((s.arrange_cursor + 1) % positions);
       --count;
       moved = true;
     }
   }
   return moved ? 0 : 1;
 }
-
-}  // namespace
 
 void swap_order(Program& p, int16_t i, int16_t j) {
   auto& order = p.state.word_order;
@@ -51,18 +46,17 @@ void swap_order(Program& p, int16_t i, int16_t j) {
   order[j] = t;
 }
 
-int16_t separate_group_a(Program& p, int16_t start) { return separate_group(p, start, kGroupA); }
-int16_t separate_group_b(Program& p, int16_t start) { return separate_group(p, start, kGroupB); }
-
 void arrange_options(Program& p, int16_t position) {
-  require(position >= 1 && position <= kPositions, "arrange_options: position in 1..WORD_COUNT");
+  const int16_t positions = p.state.vocabulary.count();
+  require(position >= 1 && position <= positions, "arrange_options: position in 1..the word count");
   const auto start = static_cast<int16_t>(position - 1);
-  p.state.arrange_cursor = static_cast<int16_t>((start + kWindow) % kPositions);
-  // Sweep until one sweep moves nothing in either group; both run every time.
+  p.state.arrange_cursor = static_cast<int16_t>((start + kWindow) % positions);
+  // Sweep until one sweep moves nothing in any group; every group runs every time.
   for (;;) {
-    const int16_t a_still = separate_group_a(p, start);
-    const int16_t b_still = separate_group_b(p, start);
-    if (a_still == 1 && b_still == 1) return;
+    bool still = true;
+    for (const std::vector<int16_t>& group : p.state.vocabulary.look_alike)
+      if (separate_group(p, start, group) != 1) still = false;
+    if (still) return;
   }
 }
 
@@ -71,7 +65,8 @@ void arrange_options(Program& p, int16_t position) {
 // passes: three equal passes in a row cancel out.
 void mix_order(Program& p, int16_t n, int16_t block, int16_t position, int16_t passes) {
   auto& order = p.state.word_order;
-  require(n >= 1 && n <= kPositions, "mix_order: n in 1..WORD_COUNT (the length of word_order)");
+  require(n >= 1 && n <= p.state.vocabulary.count(),
+          "mix_order: n in 1..the word count (the length of word_order in use)");
   require(block >= 1 && block <= n, "mix_order: block in 1..n");
   require(position >= 1 && position <= n, "mix_order: position in 1..n");
   const auto start = static_cast<int16_t>(position - 1);

@@ -7,14 +7,14 @@
 #include <cstdlib>
 
 #include "state/precondition.h"
-#include "word_list.h"
+#include "word_pack.h"
 
 namespace wordpal {
 namespace {
 
 constexpr uint16_t kMultiplier = 25173;
 constexpr uint16_t kIncrement = 13849;
-constexpr int16_t kMaxShuffle = WORD_COUNT;  // the size of the work list
+constexpr auto kMaxShuffle = static_cast<int16_t>(kMaxPackWords);  // the size of the work list
 constexpr int16_t kTaken = -1;
 
 }  // namespace
@@ -38,7 +38,8 @@ int16_t random_below(Program& p, int16_t n) {
 }
 
 void shuffle_order(Program& p, int16_t* array, int16_t n) {
-  require(n <= kMaxShuffle, "shuffle_order: n fits the work list (at most WORD_COUNT)");
+  require(n <= p.state.vocabulary.count() && n <= kMaxShuffle,
+          "shuffle_order: n fits the work list (at most the word count)");
   int16_t work[kMaxShuffle];
   for (int16_t i = 0; i < n; ++i) work[i] = i;
   for (int16_t k = 0; k < n; ++k) {

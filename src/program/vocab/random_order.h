@@ -17,8 +17,8 @@ int16_t random_below(Program& p, int16_t n);
 
 // Writes a permutation of 0 to n - 1 into array[0..n-1], drawing
 // random_below(n), random_below(n - 1), ..., random_below(1); n of 0 or less
-// writes nothing. n above WORD_COUNT does not fit the work list and stops
-// the program.
+// writes nothing. n above the word count (the length of word_order in use) stops the
+// program.
 void shuffle_order(Program& p, int16_t* array, int16_t n);
 
 }  // namespace wordpal
