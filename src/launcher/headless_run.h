@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct HeadlessOptions {
   // With one, the run keeps a log of what it says (speech.txt), each clip
   // timed by this bank.
   std::shared_ptr<const host_common::VoiceBank> voice;
+  // With one, switch scanning: a Space every so long of a key wait, and the
+  // script's `switch` steps (see headless_host.h).
+  std::optional<int64_t> scan_step_us;
 };
 
 struct HeadlessResult {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct GoldenRow {
   uint8_t model_byte = 0xFF;
   Drives drives = Drives::AllOnC;
   bool voice = false;  // the built-in voice on: speech.txt is checked in too
+  std::optional<int64_t> scan_step_us = std::nullopt;  // one-switch scanning, a step this long
 };
 
 constexpr int64_t at(int h, int m, int s) { return ((h * 60LL + m) * 60 + s) * 1'000'000; }
@@ -89,6 +91,17 @@ const std::vector<GoldenRow> kRows = {
      "enter pause 7000 x pause 7000 enter pause 8000 again pause 7000 space space enter "
      "pause 5000 space enter pause 8000 again pause 5000 esc pause 2500 space pause 1500 enter",
      kDefaultStartClockUs, 0xFF, Drives::AllOnC, true},
+    // One switch, scanning every 2 s, a child who cannot read: the scan
+    // leaves the title and walks the menu to activity 3, the switch chooses
+    // it; past the fourth picture the scan rests a step on "hear it again"
+    // (no key) and the switch there says the word again; the scan goes round
+    // to the first picture, which the switch chooses (wrong: "Try again").
+    // In activity 4 the switch at the rest says the sentence and question
+    // again, and again at once.
+    {"scan-hear-again",
+     "pause 9000 switch pause 9000 switch pause 3000 switch pause 1500 esc pause 1500 "
+     "switch pause 9000 switch pause 1000 switch pause 4000 esc pause 1500 space pause 1500 enter",
+     kDefaultStartClockUs, 0xFF, Drives::AllOnC, true, 2'000'000},
 };
 
 // Three folders holding the fixture pictures split as SplitOverCAB says,
@@ -130,6 +143,7 @@ HeadlessResult run_row(const GoldenRow& row, const SplitDisk* split) {
     std::vector<std::string> warnings;  // none: the bank built into the program
     options.voice = load_voice_bank(std::nullopt, warnings);
   }
+  options.scan_step_us = row.scan_step_us;
   return run_headless(options);
 }
 
