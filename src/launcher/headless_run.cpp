@@ -13,6 +13,7 @@ HeadlessResult run_headless(const HeadlessOptions& options) {
   if (options.on_shot) host.set_shot_sink(options.on_shot);
   if (options.on_trace) host.set_trace_sink(options.on_trace);
   if (options.on_tone) host.set_tone_sink(options.on_tone);
+  if (options.scan_step_us) host.use_scanning(*options.scan_step_us);
   if (options.voice) {
     // Each clip decoded the first time it is said, as a real host would,
     // so that speech.txt says which could not have been heard.

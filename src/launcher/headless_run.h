@@ -47,6 +47,9 @@ struct HeadlessOptions {
   // The words taught, when not the built-in ones (a --pack's; its pictures
   // are then on drive_c).
   std::optional<Vocabulary> vocabulary;
+  // With one, switch scanning: a Space every so long of a key wait, and the
+  // script's `switch` steps (see headless_host.h).
+  std::optional<int64_t> scan_step_us;
 };
 
 struct HeadlessResult {

@@ -270,9 +270,11 @@ With no options WordPal opens its window. Options:
                         20) the host moves on by itself (Space, Next); any
                         key chooses (Enter); a key held for a second, or Esc,
                         is Menu (Esc)
-  --two-switches        two switches in the window: Space moves on, Enter
-                        chooses when let go, held for a second it is Menu
-                        (without it or --scan Enter chooses when pressed)
+  --two-switches        two switches in the window: Space moves on when let
+                        go (held for a second, with the voice on, it says the
+                        prompt again); Enter chooses when let go, held for a
+                        second it is Menu (without it or --scan Enter chooses
+                        when pressed)
   --help                this text
   --version             the version of WordPal
 

@@ -171,8 +171,8 @@ TEST_F(DesktopSession, ScanningASwitchLetGoUnderAltIsLetGo) {
   close_ends_it(wordpal, *window);
 }
 
-// Two switches (--two-switches), no scanning: Space passes as it is, Enter
-// chooses when let go and held for a second is Esc.
+// Two switches (--two-switches), no scanning: Space moves on when let go,
+// Enter chooses when let go and held for a second is Esc.
 // A failure means a switch reached the program as another key, or Enter held a second did not give
 // Esc.
 TEST_F(DesktopSession, TwoSwitchesEnterHeldASecondIsTheMenu) {

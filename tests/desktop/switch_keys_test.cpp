@@ -20,8 +20,9 @@ struct Case {
   const char* what;
   bool scanning;
   std::vector<KeyEvent> events;
-  // For each event in turn: a press as "C" (choose), "S" (second switch) or
-  // "-" (not a switch); a release as "R" (lets the switch go) or "-".
+  // For each event in turn: a press as "C" (choose), "S" (second switch),
+  // "N" (the Next switch) or "-" (not a switch); a release as "R" (lets the
+  // choosing switch go), "n" (lets the Next switch go) or "-".
   std::string want;
 };
 
@@ -97,13 +98,31 @@ TEST(SwitchKeys, TellsTheSwitchesPressesAndReleases) {
         {kDown, SDL_SCANCODE_RETURN, KMOD_NONE},
         {kUp, SDL_SCANCODE_RETURN, KMOD_NONE}},
        "CRCR"},
-      {"two switches: other keys pass as they are",
+      {"two switches: Space is the Next switch, let go under Alt too",
        false,
        {{kDown, SDL_SCANCODE_SPACE, KMOD_NONE},
+        {kDown, SDL_SCANCODE_SPACE, KMOD_NONE},
+        {kUp, SDL_SCANCODE_SPACE, KMOD_RALT},
+        {kUp, SDL_SCANCODE_SPACE, KMOD_NONE}},
+       "NNn-"},
+      {"two switches: Space and Enter down together, each let go as itself",
+       false,
+       {{kDown, SDL_SCANCODE_SPACE, KMOD_NONE},
+        {kDown, SDL_SCANCODE_RETURN, KMOD_NONE},
         {kUp, SDL_SCANCODE_SPACE, KMOD_NONE},
-        {kDown, SDL_SCANCODE_ESCAPE, KMOD_NONE},
+        {kUp, SDL_SCANCODE_RETURN, KMOD_NONE}},
+       "NCnR"},
+      {"two switches: other keys pass as they are",
+       false,
+       {{kDown, SDL_SCANCODE_ESCAPE, KMOD_NONE},
+        {kUp, SDL_SCANCODE_ESCAPE, KMOD_NONE},
+        {kDown, SDL_SCANCODE_A, KMOD_NONE},
         {kUp, SDL_SCANCODE_RETURN, KMOD_NONE}},
        "----"},
+      {"two switches: Space under Ctrl is no switch",
+       false,
+       {{kDown, SDL_SCANCODE_SPACE, KMOD_LCTRL}, {kUp, SDL_SCANCODE_SPACE, KMOD_NONE}},
+       "--"},
       {"two switches: Alt-Enter is the window's, not the switch",
        false,
        {{kDown, SDL_SCANCODE_RETURN, KMOD_LALT}, {kUp, SDL_SCANCODE_RETURN, KMOD_NONE}},
@@ -118,9 +137,13 @@ TEST(SwitchKeys, TellsTheSwitchesPressesAndReleases) {
       sym.mod = e.mod;
       if (e.down) {
         const auto role = keys.press(sym, c.scanning);
-        got += !role ? '-' : *role == SwitchRole::Choose ? 'C' : 'S';
+        got += !role                         ? '-'
+               : *role == SwitchRole::Choose ? 'C'
+               : *role == SwitchRole::Next   ? 'N'
+                                             : 'S';
       } else {
-        got += keys.release(sym) ? 'R' : '-';
+        const auto role = keys.release(sym);
+        got += !role ? '-' : *role == SwitchRole::Next ? 'n' : 'R';
       }
     }
     EXPECT_EQ(got, c.want) << c.what;

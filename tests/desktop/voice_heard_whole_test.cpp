@@ -13,9 +13,12 @@
 // their shape.
 //
 // SDL's output runs on an unloaded machine, as its speaker recording does:
-// its device takes 512 samples at a time, and under this load SDL's own
-// thread wakes too late to keep the server fed (the voice comes out in
-// pieces of tens of milliseconds whatever the program does).
+// SDL's PulseAudio driver asks the server to hold only one device buffer,
+// and under this load SDL's thread wakes too late to keep it fed. Its
+// buffer is now 2048 samples and its thread real-time where allowed; on a
+// machine loaded by other work (load average 20-30 on 8 cores) that took
+// whole utterances from 5-7 of about 40 to 35, and a few still break in
+// two (gaps of 5-80 ms), so the verdict for SDL stays the looser one.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -147,9 +150,10 @@ struct Session {
   const char* output;
   bool loaded;  // twice as many busy workers as cores, as the other recordings
   // Every utterance heard whole. SDL's device, fed through its PulseAudio
-  // driver, still drops 10-20 ms now and then even on an idle machine, which
-  // splits an utterance in two: there the test asks for most of them whole
-  // (the counts below) and prints the rest, until that output is mended.
+  // driver with a server buffer of one device buffer (43 ms), still drops
+  // 5-80 ms now and then when the machine is busy, which splits an utterance
+  // in two: there the test asks for most of them whole (the counts below)
+  // and prints the rest.
   bool every_one_whole;
 };
 void PrintTo(const Session& s, std::ostream* os) { *os << s.output; }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ struct GoldenRow {
   // A word pack under tests/packs/fixtures taught instead of the built-in
   // words, its pictures over the fixture disk.
   const char* pack = nullptr;
+  std::optional<int64_t> scan_step_us = std::nullopt;  // one-switch scanning, a step this long
 };
 
 constexpr int64_t at(int h, int m, int s) { return ((h * 60LL + m) * 60 + s) * 1'000'000; }
@@ -101,6 +103,17 @@ const std::vector<GoldenRow> kRows = {
      "space enter space space space space space space esc enter enter space enter space enter "
      "space enter x esc space enter space enter",
      at(11, 20, 5), 0xFF, Drives::AllOnC, false, "sky"},
+    // One switch, scanning every 2 s, a child who cannot read: the scan
+    // leaves the title and walks the menu to activity 3, the switch chooses
+    // it; past the fourth picture the scan rests a step on "hear it again"
+    // (no key) and the switch there says the word again; the scan goes round
+    // to the first picture, which the switch chooses (wrong: "Try again").
+    // In activity 4 the switch at the rest says the sentence and question
+    // again, and again at once.
+    {"scan-hear-again",
+     "pause 9000 switch pause 9000 switch pause 3000 switch pause 1500 esc pause 1500 "
+     "switch pause 9000 switch pause 1000 switch pause 4000 esc pause 1500 space pause 1500 enter",
+     kDefaultStartClockUs, 0xFF, Drives::AllOnC, true, nullptr, 2'000'000},
 };
 
 // Three folders holding the fixture pictures split as SplitOverCAB says,
@@ -151,6 +164,7 @@ HeadlessResult run_row(const GoldenRow& row, const SplitDisk* split) {
       options.drive_c = pack_drive(load.content->pictures, options.drive_c);
     }
   }
+  options.scan_step_us = row.scan_step_us;
   return run_headless(options);
 }
 

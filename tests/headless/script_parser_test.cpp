@@ -87,8 +87,8 @@ TEST(ScriptParser, GoodScript) {
       "space\tenter dump q-1_A\n"
       "typeahead a alt-s semicolon\n"
       "  hash ; esc\n"
-      "typeahead ; pause 0 AGAIN\n");
-  ASSERT_EQ(script.size(), 10u);
+      "typeahead ; pause 0 AGAIN switch\n");
+  ASSERT_EQ(script.size(), 11u);
   EXPECT_EQ(script[0].kind, Kind::Pause);
   EXPECT_EQ(script[0].pause_ms, 1500);
   EXPECT_EQ(script[0].line, 2);
@@ -111,6 +111,7 @@ TEST(ScriptParser, GoodScript) {
   EXPECT_EQ(script[8].pause_ms, 0);
   EXPECT_EQ(script[9].kind, Kind::HearAgain);  // no key: the host's own
   EXPECT_TRUE(script[9].keys.empty());
+  EXPECT_EQ(script[10].kind, Kind::Switch);  // a key or the host's own: the switches decide
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoSteps) {

@@ -102,6 +102,10 @@ void HeadlessHost::run_moment() {
         break;
       case ScriptStep::Kind::Pause: pause_end_us_ = clock_.now_us() + step.pause_ms * 1000; break;
       case ScriptStep::Kind::HearAgain: hear_again(); break;
+      case ScriptStep::Kind::Switch:
+        switches_.press(clock_.now_us());
+        if (const auto action = switches_.release(clock_.now_us())) give(*action);
+        break;
     }
   }
 }
@@ -117,15 +121,44 @@ void HeadlessHost::poll_input(int64_t us) {
 }
 
 void HeadlessHost::wait_for_key() {
+  switches_.set_waiting(true, clock_.now_us());
   while (!keyboard_->pending()) {
     if (in_pause()) {
+      // Scanning moves on while the child waits: each step due before the
+      // pause is over comes at its own time.
+      if (const auto due = switches_.next_due_us(); due && *due < pause_end_us_) {
+        clock_.jump_to(*due);
+        if (const auto action = switches_.due(*due)) give(*action);
+        continue;
+      }
       clock_.jump_to(pause_end_us_);
       pause_end_us_ = -1;
     }
     if (next_step_ >= script_.size()) throw HostEnded{HostEndReason::ScriptRanOut};
     run_moment();
   }
+  switches_.set_waiting(false, clock_.now_us());
 }
+
+void HeadlessHost::use_scanning(int64_t step_us) {
+  switches_ = host_common::SwitchScan(step_us);
+  tell_switches_about_voice();
+}
+
+void HeadlessHost::give(host_common::SwitchAction action) {
+  using host_common::SwitchAction;
+  const char* key = nullptr;
+  switch (action) {
+    case SwitchAction::Next: key = "space"; break;
+    case SwitchAction::Choose: key = "enter"; break;
+    case SwitchAction::Menu: key = "esc"; break;
+    case SwitchAction::HearAgain: hear_again(); return;
+    case SwitchAction::RestOnHearAgain: return;  // nothing to show here
+  }
+  if (const auto stroke = keystroke_named(key)) keyboard_->push(*stroke);
+}
+
+void HeadlessHost::tell_switches_about_voice() { switches_.set_voice(speech_ && sound_on_); }
 
 void HeadlessHost::tone(uint16_t frequency, uint16_t /*divisor*/, uint16_t units) {
   // Every note of the speaker cuts the voice, a rest too, as the desktop's
@@ -155,6 +188,7 @@ void HeadlessHost::trace(const TraceEvent& event) {
 
 void HeadlessHost::say(std::string_view name, std::string_view text, Saying part) {
   prompt_.said(name, text, part);
+  if (part == Saying::Prompt) switches_.new_prompt();
   if (speech_) speech_->say(clock_.now_us(), name);
 }
 
@@ -172,11 +206,14 @@ void HeadlessHost::hear_again() {
 void HeadlessHost::program_ended() { farewell_ = true; }
 
 void HeadlessHost::sound_switched(bool on) {
+  sound_on_ = on;
+  tell_switches_about_voice();
   if (speech_) speech_->sound_switched(clock_.now_us(), on);
 }
 
 void HeadlessHost::enable_voice(ClipLength clip_length) {
   speech_ = std::make_unique<SpeechLog>(std::move(clip_length));
+  tell_switches_about_voice();
 }
 
 std::vector<std::string> HeadlessHost::finish_speech() {

@@ -20,6 +20,12 @@
 // key (the clock jumps to its end). When no steps are left, polls see an empty
 // ring and a key wait throws HostEnded{ScriptRanOut}.
 //
+// With scanning (use_scanning), a key wait during a pause jumps the clock to
+// each scanning step that falls due before the pause's end instead, and the
+// step gives its Space (or rests on "hear it again", see switch_scan.h); the
+// script's `switch` is the one switch, pressed and let go at once. Key steps
+// still type their keys.
+//
 // Trace lines (one per TraceEvent, in order; numbers decimal unless said):
 //   mode M                       video mode set
 //   colours BACKGROUND PALETTE   colours set
@@ -45,6 +51,7 @@
 #include "script.h"
 #include "speech_log.h"
 #include "spoken_prompt.h"
+#include "switch_scan.h"
 #include "virtual_clock.h"
 #include "host.h"
 #include "rgb.h"
@@ -94,6 +101,9 @@ class HeadlessHost : public Host {
   void program_ended() override;
   void announce(std::string_view text) override { announced_.emplace_back(text); }
   void sound_switched(bool on) override;
+
+  // Scanning from now on: a Next every `step_us` of a key wait (see above).
+  void use_scanning(int64_t step_us);
 
   // From now on the host keeps a log of what it would say (speech_log.h),
   // timing each clip by `clip_length`. Without it, utterances are ignored.
@@ -146,6 +156,11 @@ class HeadlessHost : public Host {
   std::vector<std::string> announced_;
   host_common::SpokenPrompt prompt_;  // to say again at an `again` step
   bool farewell_ = false;             // the program left by the door
+  bool sound_on_ = true;              // the program's Alt-S
+  host_common::SwitchScan switches_{std::nullopt};
+  // What the switches call for: a key in the ring, or the host's own.
+  void give(host_common::SwitchAction action);
+  void tell_switches_about_voice();
   // The script's `again`: the prompt said again, replacing what plays.
   void hear_again();
 };

@@ -224,6 +224,8 @@ Script parse_script(std::string_view text) {
       step.pause_ms = value;
     } else if (word == "again") {
       step.kind = ScriptStep::Kind::HearAgain;
+    } else if (word == "switch") {
+      step.kind = ScriptStep::Kind::Switch;
     } else if (word == "typeahead") {
       step.kind = ScriptStep::Kind::Typeahead;
       bool closed = false;

@@ -16,6 +16,9 @@
 //               ends the list; beyond the ring's 15 they are dropped)
 //   again       the child asks to hear the prompt again (the desktop's F12,
 //               the page's ear): the host says it; the program sees no key
+//   switch      the child presses the one switch and lets it go at once:
+//               Enter, or, with scanning resting on "hear it again", the
+//               prompt said again (see switch_scan.h)
 // When each step happens is the host's business: see headless_host.h.
 
 #include <cstdint>
@@ -41,7 +44,7 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptStep {
-  enum class Kind { Key, Shot, Dump, Pause, Typeahead, HearAgain };
+  enum class Kind { Key, Shot, Dump, Pause, Typeahead, HearAgain, Switch };
   Kind kind = Kind::Key;
   int line = 0;                     // where the step starts, from 1
   std::vector<pc::Keystroke> keys;  // Key: one; Typeahead: any number

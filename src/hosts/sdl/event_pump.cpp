@@ -26,14 +26,41 @@ void EventPump::use_switches(std::optional<int64_t> scan_step_us) {
 }
 
 void EventPump::program_waits(bool waiting) {
-  if (switches_) switches_->set_waiting(waiting, now_us());
+  if (!switches_) return;
+  switches_->set_waiting(waiting, now_us());
+  show_rest();
+}
+
+void EventPump::new_prompt() {
+  if (!switches_) return;
+  switches_->new_prompt();
+  show_rest();
+}
+
+void EventPump::voice_heard(bool heard) {
+  if (!switches_) return;
+  switches_->set_voice(heard && hear_again_);
+  show_rest();
+}
+
+void EventPump::show_rest() {
+  const bool resting = switches_ && switches_->at_hear_again();
+  if (resting == rest_shown_) return;
+  rest_shown_ = resting;
+  if (show_rest_) show_rest_(resting);
 }
 
 void EventPump::give(host_common::SwitchAction action) {
-  if (keyboard_ == nullptr) return;
+  using host_common::SwitchAction;
+  show_rest();
+  if (action == SwitchAction::HearAgain) {
+    if (hear_again_) hear_again_();
+    return;
+  }
+  if (action == SwitchAction::RestOnHearAgain || keyboard_ == nullptr) return;
   SDL_Scancode key = SDL_SCANCODE_SPACE;
-  if (action == host_common::SwitchAction::Choose) key = SDL_SCANCODE_RETURN;
-  if (action == host_common::SwitchAction::Menu) key = SDL_SCANCODE_ESCAPE;
+  if (action == SwitchAction::Choose) key = SDL_SCANCODE_RETURN;
+  if (action == SwitchAction::Menu) key = SDL_SCANCODE_ESCAPE;
   if (const auto stroke = pc_keystroke(key, KMOD_NONE)) keyboard_->push(*stroke);
 }
 
@@ -113,6 +140,8 @@ void EventPump::handle(const SDL_Event& event) {
         give_due();  // what was due before this press comes first
         if (*which == SwitchRole::Choose) {
           switches_->press(now_us());
+        } else if (*which == SwitchRole::Next) {
+          switches_->press_next(now_us());
         } else if (!event.key.repeat) {
           give(switches_->second_switch(now_us()));
         }
@@ -123,9 +152,13 @@ void EventPump::handle(const SDL_Event& event) {
     }
     case SDL_KEYUP: {
       // The switch's own key, whatever modifiers are held by now.
-      if (!switches_ || !switch_keys_.release(event.key.keysym) || keyboard_ == nullptr) return;
+      if (!switches_ || keyboard_ == nullptr) return;
+      const auto which = switch_keys_.release(event.key.keysym);
+      if (!which) return;
       give_due();
-      if (const auto action = switches_->release(now_us())) give(*action);
+      const auto action = *which == SwitchRole::Next ? switches_->release_next(now_us())
+                                                     : switches_->release(now_us());
+      if (action) give(*action);
       return;
     }
     case SDL_WINDOWEVENT:

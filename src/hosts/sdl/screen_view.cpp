@@ -64,14 +64,17 @@ void ScreenView::draw(const pc::Video& video) {
 
   // Whatever the window last showed is trusted only when it was drawn the
   // same way: same letter-box, same screen size, nothing asking for a redraw.
-  const bool whole = redraw_all_ || surface != shown_surface_ || !(box == shown_box_) ||
-                     pixels_.width != shown_.width || pixels_.height != shown_.height;
+  // A frame is drawn whole: a band would scale over its sides.
+  const bool whole = redraw_all_ || hear_again_ || surface != shown_surface_ ||
+                     !(box == shown_box_) || pixels_.width != shown_.width ||
+                     pixels_.height != shown_.height;
   redraw_all_ = false;
   if (whole) {
     SDL_LockSurface(surface);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     scale_band(surface, box, 0, box.h);
     SDL_UnlockSurface(surface);
+    if (hear_again_) draw_frame(surface, box);
     SDL_UpdateWindowSurface(window_);
   } else {
     const auto [first_src, last_src] = changed_rows(pixels_, shown_);
@@ -108,6 +111,23 @@ void ScreenView::scale_band(SDL_Surface* surface, const Rect& box, int first, in
                     converted_.data() + static_cast<std::size_t>(first) * box.w,
                     box.w * static_cast<int>(sizeof(uint32_t)), surface->format->format,
                     corner + static_cast<std::ptrdiff_t>(first) * surface->pitch, surface->pitch);
+}
+
+void ScreenView::show_hear_again(bool on) {
+  if (on == hear_again_) return;
+  hear_again_ = on;
+  invalidate();
+}
+
+void ScreenView::draw_frame(SDL_Surface* surface, const Rect& box) {
+  // The page's ear button's pink, a sixtieth of the picture's width thick.
+  const Uint32 ear = SDL_MapRGB(surface->format, 0xFF, 0x99, 0xBB);
+  const int t = std::max(3, box.w / 60);
+  const SDL_Rect sides[] = {{box.x, box.y, box.w, t},
+                            {box.x, box.y + box.h - t, box.w, t},
+                            {box.x, box.y, t, box.h},
+                            {box.x + box.w - t, box.y, t, box.h}};
+  for (const SDL_Rect& side : sides) SDL_FillRect(surface, &side, ear);
 }
 
 void ScreenView::toggle_fullscreen() {

@@ -40,11 +40,15 @@ class ScreenView {
   // The window was exposed or resized: draw again at the next chance.
   void invalidate() { stale_ = redraw_all_ = true; }
   void toggle_fullscreen();
+  // Scanning rests on "hear it again": a frame in the ear's colour round the
+  // picture while it does (the page lights its ear button).
+  void show_hear_again(bool on);
 
  private:
   void draw(const pc::Video& video);
   // Scales window rows [first, end) of the letter-box into the surface.
   void scale_band(SDL_Surface* surface, const Rect& box, int first, int end);
+  void draw_frame(SDL_Surface* surface, const Rect& box);
 
   SDL_Window* window_ = nullptr;
   pc::Screen pixels_;
@@ -55,7 +59,8 @@ class ScreenView {
   std::vector<uint32_t> converted_;  // for a framebuffer that is not XRGB8888
 
   bool stale_ = true;
-  bool redraw_all_ = true;  // the window's pixels cannot be trusted
+  bool redraw_all_ = true;   // the window's pixels cannot be trusted
+  bool hear_again_ = false;  // framed
   uint64_t shown_generation_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "quiet_stderr.h"
+#include "realtime_thread.h"
 #include "silent_output.h"
 #include "voice_start.h"
 
@@ -94,6 +95,7 @@ bool SdlAudioOutput::open_device(int64_t at, std::string& reason) {
   mixer_.restart_at(at);
   played_.store(at);
   wake_at_.store(INT64_MAX);
+  realtime_asked_.store(false);  // a device opened again has a thread of its own
   {
     std::lock_guard lock(clock_mutex_);
     taken_clock_.restart(at, steady_us());
@@ -102,7 +104,12 @@ bool SdlAudioOutput::open_device(int64_t at, std::string& reason) {
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;  // about 11 ms: small enough to keep the picture in step
+  // SDL's PulseAudio driver asks the server to hold one buffer and no more:
+  // at 512 samples (11 ms), less than a busy machine's delay in waking SDL's
+  // thread, the server ran dry and played gaps in the middle of words. At
+  // 2048 (43 ms) it rarely does; the picture keeps pace with what the device
+  // takes, and the next note is placed two buffers ahead (rules()).
+  want.samples = 2048;
   want.callback = &SdlAudioOutput::fill;
   want.userdata = this;
   SDL_AudioSpec got{};
@@ -152,6 +159,11 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 void SDLCALL SdlAudioOutput::fill(void* self, Uint8* stream, int len) {
   auto& out = *static_cast<SdlAudioOutput*>(self);
+  // SDL's own thread calls this and feeds the server: on a busy machine
+  // even its raised priority lets it wake too late for the server's short
+  // buffer, and the server plays a gap. Real-time, as our PulseAudio
+  // output's thread, where the limits allow (once for each thread SDL starts).
+  if (!out.realtime_asked_.exchange(true)) make_thread_realtime();
   const int64_t now_us = steady_us();
   int64_t from = 0;
   {

@@ -77,6 +77,7 @@ class SdlAudioOutput final : public host_common::SoundOutput {
   mutable std::mutex clock_mutex_;
   host_common::TakenClock taken_clock_;
   std::atomic<int64_t> wake_at_{INT64_MAX};
+  std::atomic<bool> realtime_asked_{false};  // by the device's thread, at its first fill
   // While closed: where the timeline stood at the close, and when.
   int64_t closed_at_ = 0;
   std::chrono::steady_clock::time_point closed_since_ = std::chrono::steady_clock::now();

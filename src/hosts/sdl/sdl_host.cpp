@@ -68,8 +68,11 @@ class SdlHost final : public Host {
           cut_voice();
         }
         if (voice_choice_.switched) voice_choice_.switched(voice_choice_.on);
+        tell_switches_about_voice();
       });
       events_.on_f12([this] { hear_again(); });
+      events_.on_hear_again_rest([this](bool resting) { view_.show_hear_again(resting); });
+      tell_switches_about_voice();
     }
     sound_.emplace(sound_name_, SDL_RegisterEvents(1));
     // An output asked for by name plays or the run does not start.
@@ -142,6 +145,7 @@ class SdlHost final : public Host {
   // key read since the last follows that one instead of replacing it.
   void say(std::string_view name, std::string_view text, Saying part) override {
     prompt_.said(name, text, part);
+    if (part == Saying::Prompt) events_.new_prompt();
     say_clip(name);
   }
 
@@ -200,6 +204,7 @@ class SdlHost final : public Host {
   void sound_switched(bool on) override {
     sound_on_ = on;
     if (!on) cut_voice();
+    tell_switches_about_voice();
   }
 
   void trace(const TraceEvent& event) override {
@@ -211,6 +216,9 @@ class SdlHost final : public Host {
   void load_voice() {
     if (!voice_ && voice_choice_.load) voice_ = voice_choice_.load();
   }
+
+  // The switches offer "hear it again" only where it can be heard.
+  void tell_switches_about_voice() { events_.voice_heard(voice_choice_.on && voice_ && sound_on_); }
 
   void cut_voice() {
     if (speaker_) speaker_->cut_voice(speaker_->now());

@@ -12,15 +12,23 @@ std::optional<SwitchRole> SwitchKeys::press(const SDL_Keysym& key, bool scanning
     return std::nullopt;
   }
   if (scanning && key.scancode == SDL_SCANCODE_ESCAPE) return SwitchRole::Second;
+  if (!scanning && key.scancode == SDL_SCANCODE_SPACE) {
+    next_down_ = true;
+    return SwitchRole::Next;
+  }
   if (!scanning && key.scancode != SDL_SCANCODE_RETURN) return std::nullopt;
   if (!down_) down_ = key.scancode;
   return SwitchRole::Choose;
 }
 
-bool SwitchKeys::release(const SDL_Keysym& key) {
-  if (down_ != key.scancode) return false;
+std::optional<SwitchRole> SwitchKeys::release(const SDL_Keysym& key) {
+  if (next_down_ && key.scancode == SDL_SCANCODE_SPACE) {
+    next_down_ = false;
+    return SwitchRole::Next;
+  }
+  if (down_ != key.scancode) return std::nullopt;
   down_.reset();
-  return true;
+  return SwitchRole::Choose;
 }
 
 }  // namespace wordpal::sdl

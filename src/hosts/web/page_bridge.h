@@ -53,4 +53,10 @@ void wp_say(const char* name, const char* text, int follows);
 void wp_announce(const char* text);
 // The program's own sound switch now stands at `on`: the Sound button shows it.
 void wp_sound_switched(int on);
+// Whether the page's voice is heard now (1: Voice on and loaded, Sound on):
+// only then do the switches offer "hear it again".
+int wp_voice_heard();
+// Scanning rests on "hear it again" (1) or has moved on (0): the page lights
+// its ear button meanwhile.
+void wp_hear_again_rest(int on);
 }

@@ -54,4 +54,17 @@ mergeInto(LibraryManager.library, {
   wp_sound_switched: function (on) {
     WordPalPage.soundSwitched(on !== 0);
   },
+  // Read from what the page shows its tests (window.wordpal), so that the
+  // page's own script needs nothing new for these two.
+  wp_voice_heard: function () {
+    var shown = window.wordpal;
+    return shown && shown.voiceState === 'on' && shown.soundOn ? 1 : 0;
+  },
+  wp_hear_again_rest: function (on) {
+    var ear = document.querySelector('.key.hear');
+    if (!ear) return;
+    if (on) ear.dataset.scanRest = '1';
+    else delete ear.dataset.scanRest;
+    if (window.wordpal) window.wordpal.hearAgainRest = on !== 0;
+  },
 });

@@ -58,10 +58,24 @@ int64_t WebHost::page_clock_us() const { return static_cast<int64_t>(wp_wall_clo
 bool WebHost::key_waiting() const { return keyboard_ != nullptr && keyboard_->pending(); }
 
 void WebHost::give(host_common::SwitchAction action) {
+  using host_common::SwitchAction;
+  show_rest();
+  if (action == SwitchAction::HearAgain) {
+    key_given_since_said_ = true;  // it replaces whatever is said now
+    say_prompt_again();
+    return;
+  }
+  if (action == SwitchAction::RestOnHearAgain) return;
   std::string_view code = "Space";
-  if (action == host_common::SwitchAction::Choose) code = "Enter";
-  if (action == host_common::SwitchAction::Menu) code = "Escape";
+  if (action == SwitchAction::Choose) code = "Enter";
+  if (action == SwitchAction::Menu) code = "Escape";
   if (const auto stroke = web_keystroke(code, 0)) given_.push_back({std::string(code), *stroke});
+}
+
+void WebHost::show_rest() {
+  if (switches_.at_hear_again() == rest_shown_) return;
+  rest_shown_ = switches_.at_hear_again();
+  wp_hear_again_rest(rest_shown_ ? 1 : 0);
 }
 
 void WebHost::give_due(int64_t now_us) {
@@ -75,6 +89,9 @@ void WebHost::give_due(int64_t now_us) {
 }
 
 void WebHost::read_page() {
+  // The page's Voice and Sound buttons change whether it can be heard.
+  switches_.set_voice(wp_voice_heard() != 0);
+  show_rest();
   std::array<char, 32> code{};
   double at_us = 0;
   for (;;) {
@@ -157,6 +174,7 @@ void WebHost::wait_for_key() {
     take_keys();
   }
   switches_.set_waiting(false, page_clock_us());
+  show_rest();
   show();
 }
 
@@ -172,6 +190,10 @@ void WebHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
 
 void WebHost::say(std::string_view name, std::string_view text, Saying part) {
   prompt_.said(name, text, part);
+  if (part == Saying::Prompt) {
+    switches_.new_prompt();
+    show_rest();
+  }
   say_clip(name, text);
 }
 

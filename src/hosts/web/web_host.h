@@ -58,6 +58,9 @@ class WebHost final : public Host {
   void read_page();
   void give_due(int64_t now_us);
   void give(host_common::SwitchAction action);
+  // Tells the page when the rest on "hear it again" began or ended.
+  void show_rest();
+  bool rest_shown_ = false;
   // To the page: said now, or after the one before when no key came since.
   void say_clip(std::string_view name, std::string_view text);
   bool key_waiting() const;
