@@ -11,7 +11,9 @@ std::span<const ContentPlace> places_with_the_program() {
 
 std::optional<std::filesystem::path> content_path(Content content, ContentPlace place,
                                                   const std::filesystem::path& exe_dir) {
-  const char* name = content == Content::Pictures ? "data" : "voice.pack";
+  const char* name = content == Content::Pictures ? "data"
+                     : content == Content::Voice  ? "voice.pack"
+                                                  : "packs";
   switch (place) {
     case ContentPlace::Beside: return exe_dir / name;
     case ContentPlace::Installed: return exe_dir / ".." / "share" / "wordpal" / name;

@@ -14,7 +14,9 @@
 
 namespace wordpal {
 
-enum class Content { Pictures, Voice };
+// The word packs are a folder of packs at each place, looked in by name
+// (--pack NAME); the pictures and the voice are one each.
+enum class Content { Pictures, Voice, Packs };
 
 // The places, in the order they are looked in. Content given whole on the
 // command line (a word pack) would take its place after the user's own and
@@ -25,7 +27,7 @@ enum class ContentPlace { User, Beside, Installed, BuiltIn };
 std::span<const ContentPlace> places_with_the_program();
 
 // Where `content` is at `place` for an executable in `exe_dir`: the picture
-// folder `data`, the voice `voice.pack`, beside it or in
+// folder `data`, the voice `voice.pack`, the packs' folder `packs`, beside it or in
 // `../share/wordpal`. Nothing for the user's (named on the command line) and
 // the built-in.
 std::optional<std::filesystem::path> content_path(Content content, ContentPlace place,

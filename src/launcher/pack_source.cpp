@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "content_source.h"
 #include "dos_names.h"
 #include "pack_zip.h"
 #include "picture_encoding.h"
@@ -140,7 +141,8 @@ PackPlaces pack_places(const std::optional<fs::path>& exe_dir, const char* xdg_d
   else if (home && *home)
     places.folders.push_back(fs::path(home) / ".local" / "share" / "wordpal" / "packs");
   if (exe_dir)
-    places.folders.push_back((*exe_dir / ".." / "share" / "wordpal" / "packs").lexically_normal());
+    for (const ContentPlace place : places_with_the_program())
+      places.folders.push_back(content_path(Content::Packs, place, *exe_dir)->lexically_normal());
   return places;
 }
 

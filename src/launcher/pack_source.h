@@ -24,13 +24,14 @@
 namespace wordpal {
 
 // Where packs are installed, in the order they are looked in for a NAME
-// (each holds NAME/ or NAME.wordpack): the user's, then the installed ones.
+// (each holds NAME/ or NAME.wordpack): the user's, then those that came with
+// the program (beside it, as in a build tree, then installed).
 struct PackPlaces {
   std::vector<std::filesystem::path> folders;
 };
 
 // The user's ($XDG_DATA_HOME/wordpal/packs, else ~/.local/share/wordpal/packs)
-// and the installed ones (share/wordpal/packs beside the executable's bin/).
+// then `packs` beside the executable and share/wordpal/packs beside its bin/.
 PackPlaces pack_places(const std::optional<std::filesystem::path>& exe_dir,
                        const char* xdg_data_home, const char* home);
 

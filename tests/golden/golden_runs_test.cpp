@@ -45,8 +45,8 @@ struct GoldenRow {
   uint8_t model_byte = 0xFF;
   Drives drives = Drives::AllOnC;
   bool voice = false;  // the built-in voice on: speech.txt is checked in too
-  // A word pack under tests/packs/fixtures taught instead of the built-in
-  // words, its pictures over the fixture disk.
+  // A word pack (its folder under the source tree) taught instead of the
+  // built-in words, its pictures over the fixture disk, its voice its own.
   const char* pack = nullptr;
   std::optional<int64_t> scan_step_us = std::nullopt;  // one-switch scanning, a step this long
 };
@@ -102,7 +102,13 @@ const std::vector<GoldenRow> kRows = {
     {"pack-five-words",
      "space enter space space space space space space esc enter enter space enter space enter "
      "space enter x esc space enter space enter",
-     at(11, 20, 5), 0xFF, Drives::AllOnC, false, "sky"},
+     at(11, 20, 5), 0xFF, Drives::AllOnC, false, "tests/packs/fixtures/sky"},
+    // The Spanish pack: its menu, then activity 4's sentence, question and
+    // answer in accented letters and ¿?, its own voice saying them.
+    {"pack-spanish",
+     "pause 3000 space pause 1500 space pause 1500 space pause 1500 space pause 1500 enter "
+     "pause 8000 space enter pause 6000 space space enter pause 6000",
+     kDefaultStartClockUs, 0xFF, Drives::AllOnC, true, "data/packs/es"},
     // One switch, scanning every 2 s, a child who cannot read: the scan
     // leaves the title and walks the menu to activity 3, the switch chooses
     // it; past the fourth picture the scan rests a step on "hear it again"
@@ -156,12 +162,12 @@ HeadlessResult run_row(const GoldenRow& row, const SplitDisk* split) {
     options.voice = load_voice_bank(std::nullopt, warnings);
   }
   if (row.pack != nullptr) {
-    const PackLoad load =
-        load_pack(fs::path(WORDPAL_SOURCE_DIR) / "tests" / "packs" / "fixtures" / row.pack);
+    const PackLoad load = load_pack(fs::path(WORDPAL_SOURCE_DIR) / row.pack);
     for (const std::string& problem : load.problems) ADD_FAILURE() << problem;
     if (load.content) {
       options.vocabulary = load.content->vocabulary;
       options.drive_c = pack_drive(load.content->pictures, options.drive_c);
+      if (row.voice) options.voice = pack_voice(load.content->pack);
     }
   }
   options.scan_step_us = row.scan_step_us;

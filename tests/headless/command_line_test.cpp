@@ -132,7 +132,8 @@ TEST(CommandLine, BadPacksEndWithStatus2ListingTheirProblems) {
   }
 }
 
-// --list-packs: the built-in words first, then the user's packs by name;
+// --list-packs: the built-in words first, then the user's packs by name and
+// those that came with the program;
 // --pack finds one of them by its name.
 TEST(CommandLine, ListPacksAndChooseOneByName) {
   const fs::path data = kTmp / "xdg-data";
@@ -150,6 +151,9 @@ TEST(CommandLine, ListPacksAndChooseOneByName) {
   EXPECT_NE(
       list.out.find("sky\tIn the sky\ten\t5\t" + (data / "wordpal" / "packs" / "sky").string()),
       std::string::npos)
+      << list.out;
+  // The packs that come with the program, beside it in the build tree.
+  EXPECT_NE(list.out.find("\nes\tCincuenta palabras en español\tes\t50\t"), std::string::npos)
       << list.out;
 
   const fs::path out = out_dir("pack-by-name");

@@ -24,6 +24,8 @@ TEST(ContentSource, EachContentHasOnePathAtEachPlaceWithTheProgram) {
       {Content::Pictures, ContentPlace::Installed, bin / ".." / "share" / "wordpal" / "data"},
       {Content::Voice, ContentPlace::Beside, bin / "voice.pack"},
       {Content::Voice, ContentPlace::Installed, bin / ".." / "share" / "wordpal" / "voice.pack"},
+      {Content::Packs, ContentPlace::Beside, bin / "packs"},
+      {Content::Packs, ContentPlace::Installed, bin / ".." / "share" / "wordpal" / "packs"},
       // The user names theirs; the built-in is no file.
       {Content::Pictures, ContentPlace::User, std::nullopt},
       {Content::Voice, ContentPlace::User, std::nullopt},
