@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy format-check shellcheck install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-slow test-sanitize fuzz fuzz-ci bench tidy format-check shellcheck install package clean
 
 all: build
 
@@ -78,6 +78,14 @@ check: build deps-test
 	@echo "make check: the fast tier only (ctest $(FAST_TIER)); the real-time window, sound and browser tests are left out: make test runs them too"
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(FAST_TIER)
 
+# The slow tier alone: CI runs it here, in the plain build, after the fast
+# tier has run under the sanitizers (`make test-sanitize`), so no test runs
+# twice. Its tests wait on windows, sound servers and a browser rather than
+# the processor; those that must have the machine to themselves say so
+# (RUN_SERIAL), those that load it on purpose take turns (RESOURCE_LOCK).
+test-slow: build deps-test
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
+
 # The fast tier under AddressSanitizer and UndefinedBehaviorSanitizer: the
 # real-time tests measure timing, which the sanitizers' slowness distorts,
 # and the plain build's `make test` runs them.
@@ -94,8 +102,11 @@ fuzz: deps-fuzz
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (30 in CI), as many at once as there are
-# cores (scripts/fuzz-ci.sh says how each is run).
+# Each fuzz target for FUZZ_SECONDS, as many at once as there are cores
+# (scripts/fuzz-ci.sh says how each is run). CI gives each 10 seconds, which
+# finds what a change breaks at once; a longer local run, five minutes each,
+# is `make fuzz-ci FUZZ_SECONDS=300` (its corpus is kept in $(BUILD_FUZZ)/corpus
+# and grows run by run).
 FUZZ_SECONDS ?= 30
 fuzz-ci: fuzz
 	bash scripts/fuzz-ci.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
@@ -106,8 +117,14 @@ bench: build
 # The naming rule of .clang-tidy over every file the build compiles (about a
 # minute on 4 cores; CI runs it on the plain build after the tests). The build's compile_commands.json says
 # how each file is compiled. A name against the rule fails it.
+# The test programs' precompiled GoogleTest headers are GCC's, which clang
+# cannot read: clang-tidy gets the database without them (each test file
+# includes the headers itself).
 tidy: build deps-style
-	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
+	mkdir -p $(BUILD)/tidy
+	sed -e 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' $(BUILD)/compile_commands.json \
+	  > $(BUILD)/tidy/compile_commands.json
+	run-clang-tidy -p $(BUILD)/tidy -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
 
 # The layout .clang-format gives, checked over every C and C++ file the
 # repository holds (CI runs it); `clang-format -i FILE` mends a file.
