@@ -100,7 +100,7 @@ test-sanitize: deps-test
 fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
 
 # Each fuzz target for FUZZ_SECONDS, as many at once as there are cores
 # (scripts/fuzz-ci.sh says how each is run). CI gives each 10 seconds, which
