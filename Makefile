@@ -81,8 +81,8 @@ check: build deps-test
 # The slow tier alone: CI runs it here, in the plain build, after the fast
 # tier has run under the sanitizers (`make test-sanitize`), so no test runs
 # twice. Its tests wait on windows, sound servers and a browser rather than
-# the processor; those that must have the machine to themselves say so
-# (RUN_SERIAL), those that load it on purpose take turns (RESOURCE_LOCK).
+# the processor; those that must have the machine to themselves, or load it
+# on purpose, say so (RUN_SERIAL).
 test-slow: build deps-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 
