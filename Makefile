@@ -117,14 +117,8 @@ bench: build
 # The naming rule of .clang-tidy over every file the build compiles (about a
 # minute on 4 cores; CI runs it on the plain build after the tests). The build's compile_commands.json says
 # how each file is compiled. A name against the rule fails it.
-# The test programs' precompiled GoogleTest headers are GCC's, which clang
-# cannot read: clang-tidy gets the database without them (each test file
-# includes the headers itself).
 tidy: build deps-style
-	mkdir -p $(BUILD)/tidy
-	sed -e 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' $(BUILD)/compile_commands.json \
-	  > $(BUILD)/tidy/compile_commands.json
-	run-clang-tidy -p $(BUILD)/tidy -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
 
 # The layout .clang-format gives, checked over every C and C++ file the
 # repository holds (CI runs it); `clang-format -i FILE` mends a file.
