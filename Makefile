@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-sanitize fuzz fuzz-ci bench tidy format-check shellcheck install package clean
+.PHONY: all deps deps-test deps-fuzz deps-package deps-web deps-style build web serve run demo test check test-slow test-sanitize fuzz fuzz-ci bench tidy format-check shellcheck install package clean
 
 all: build
 
@@ -78,6 +78,14 @@ check: build deps-test
 	@echo "make check: the fast tier only (ctest $(FAST_TIER)); the real-time window, sound and browser tests are left out: make test runs them too"
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(FAST_TIER)
 
+# The slow tier alone: CI runs it here, in the plain build, after the fast
+# tier has run under the sanitizers (`make test-sanitize`), so no test runs
+# twice. Its tests wait on windows, sound servers and a browser rather than
+# the processor; those that must have the machine to themselves, or load it
+# on purpose, say so (RUN_SERIAL).
+test-slow: build deps-test
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
+
 # The fast tier under AddressSanitizer and UndefinedBehaviorSanitizer: the
 # real-time tests measure timing, which the sanitizers' slowness distorts,
 # and the plain build's `make test` runs them.
@@ -92,10 +100,13 @@ test-sanitize: deps-test
 fuzz: deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DWORDPAL_FUZZ=ON -DWORDPAL_SANITIZE=ON -DWORDPAL_TESTS=OFF -DWORDPAL_BENCH=OFF -DWORDPAL_SDL=OFF
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
 
-# Each fuzz target for FUZZ_SECONDS (30 in CI), as many at once as there are
-# cores (scripts/fuzz-ci.sh says how each is run).
+# Each fuzz target for FUZZ_SECONDS, as many at once as there are cores
+# (scripts/fuzz-ci.sh says how each is run). CI gives each 10 seconds, which
+# finds what a change breaks at once; a longer local run, five minutes each,
+# is `make fuzz-ci FUZZ_SECONDS=300` (its corpus is kept in $(BUILD_FUZZ)/corpus
+# and grows run by run).
 FUZZ_SECONDS ?= 30
 fuzz-ci: fuzz
 	bash scripts/fuzz-ci.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(JOBS)
