@@ -28,6 +28,7 @@
 
 #include "cga_colours.h"
 #include "desktop_session.h"
+#include "machine_load.h"
 #include "jingle_check.h"
 #include "mixer.h"
 #include "private_pulse.h"
@@ -44,14 +45,11 @@ constexpr bool kSanitizedBuild = true;
 constexpr bool kSanitizedBuild = false;
 #endif
 
-// Twice as many busy workers as cores, plus two that keep 512 MB of memory
-// churning, at the default nice level: lighter loads hide late wake-ups.
+// The machine's load (machine_load.h), at the default nice level: lighter
+// loads hide late wake-ups.
 class Oversubscribed {
  public:
-  Oversubscribed()
-      : load_({which("stress-ng"), "--cpu", std::to_string(2 * std::thread::hardware_concurrency()),
-               "--vm", "2", "--vm-bytes", "512M", "--timeout", "600s", "--quiet"},
-              "") {}
+  Oversubscribed() : load_(machine_load_command(which("stress-ng")), "") {}
   ~Oversubscribed() {
     load_.signal(SIGINT);  // stress-ng stops its workers itself
     if (!load_.wait(10s)) load_.signal(SIGKILL);

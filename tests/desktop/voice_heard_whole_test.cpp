@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "desktop_session.h"
+#include "machine_load.h"
 #include "private_pulse.h"
 #include "voice_bank.h"
 
@@ -181,11 +182,7 @@ TEST_P(VoiceHeardWhole, EveryUtteranceOfASession) {
     Child recorder(monitor_recorder(raw), "", pulse.env());
     std::optional<Child> load;
     if (GetParam().loaded) {
-      load.emplace(
-          std::vector<std::string>{which("stress-ng"), "--cpu",
-                                   std::to_string(2 * std::thread::hardware_concurrency()), "--vm",
-                                   "2", "--vm-bytes", "512M", "--timeout", "600s", "--quiet"},
-          "");
+      load.emplace(machine_load_command(which("stress-ng")), "");
     }
     Child wordpal(
         {WORDPAL_EXE, "--voice", "--voice-dir", (dir / "voice").string(), "--sound", output},
