@@ -16,10 +16,15 @@ from="$1"
 native="$2"
 out="$3"
 
-page_files=(index.html page.js manifest.webmanifest)
+page_files=(index.html manifest.webmanifest)
 rm -rf "$out"
 mkdir -p "$out"
 for f in "${page_files[@]}"; do cp "$here/$f" "$out/$f"; done
+# The page's script: page.js and the modules it imports, every .js here but
+# the worker (written by seal-site.sh) and the layout (written into index.html).
+for f in "$here"/*.js; do
+  case "$(basename "$f")" in sw.js | layout.js) ;; *) cp "$f" "$out/" ;; esac
+done
 cp "$from/wordpal.js" "$from/wordpal.wasm" "$out/"
 cp "$native/icons/wordpal-192.png" "$out/icon-192.png"
 cp "$native/icons/wordpal-512.png" "$out/icon-512.png"
