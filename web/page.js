@@ -9,7 +9,7 @@ import { ofBuild, clockParam } from './site.js';
 import { hooksWanted, tell } from './watch.js';
 import { present, latestPixels } from './screen.js';
 import { nextKey } from './input.js';
-import { tone, soundSwitched } from './speaker.js';
+import { soundClock, playTone, soundSwitched } from './speaker.js';
 import { say, announce, keyGiven, startVoice } from './voice.js';
 import { sleep, waitKey } from './waits.js';
 import { ended, refused } from './run.js';
@@ -26,7 +26,8 @@ loadProgram({
   wallClockUs: pageClockUs,
   sleep: sleep,
   waitKey: waitKey,
-  tone: tone,
+  soundClock: soundClock,
+  playTone: playTone,
   setWaiting: function (waiting) { tell('waiting', waiting); },
   moment: function () { if (clockParam !== null) tell('moment', latestPixels); },
   ended: ended,

@@ -1,7 +1,8 @@
-// The program's screen on the canvas: each frame painted as the note that
-// goes with it is heard (the program runs ahead of the sound).
+// The program's screen on the canvas: each frame painted at the time the
+// host gives (as the note that goes with it is heard: the program runs ahead
+// of the sound).
 import { $ } from './site.js';
-import { audio, audioNext, audioUsable } from './speaker.js';
+import { audio, audioUsable } from './speaker.js';
 
 const canvas = $('screen');
 // Taken at the first frame: until then the canvas shows its background,
@@ -44,10 +45,12 @@ function paintDue() {
   }
 }
 
-export function present(rgba, width, height) {
+// A frame, painted when the sound card's clock reaches `dueUs` (as the host
+// decided: when the notes before it are heard), or at once when that is 0 or
+// past, or the sound is gone.
+export function present(rgba, width, height, dueUs) {
   latest = { rgba: new Uint8ClampedArray(rgba), width: width, height: height };
-  // Ahead of the sound: shown as the next note starts (or the last ends).
-  const due = audioUsable() && audioNext > audio.currentTime ? audioNext : 0;
+  const due = dueUs > 0 && audioUsable() && dueUs / 1e6 > audio.currentTime ? dueUs / 1e6 : 0;
   if (due > 0 || pendingFrames.length > 0) {
     pendingFrames.push({ frame: latest, due: due });
     paintDue();

@@ -38,7 +38,7 @@ unsealed() {
     index.html) sed -E -e 's/(name="wordpal-build" content=")[^"]*"/\1"/' -e "s/$tagged"'\?build=[^"]*"/\1"/g' "$1" ;;
     site.js) sed -E -e "s/^(export const BUILD = ')[^']*'/\1'/" -e 's/^(export const WASM_BYTES = )[0-9]*;/\10;/' "$1" ;;
     sw.js | wordpal.js) cat "$1" ;;
-    *.js) sed -E -e "s/$imported/\1'/" "$1" ;;
+    *.js) sed -E -e "s#$imported#\1'#" "$1" ;;
     *) cat "$1" ;;
   esac
 }
@@ -52,7 +52,7 @@ sed -i -E -e "s/^(export const BUILD = ')[^']*'/\1$build'/" \
 for f in "${files[@]}"; do
   case "$f" in
     wordpal.js) ;;
-    *.js) sed -i -E -e "s/$imported/\1?build=$build'/" "$f" ;;
+    *.js) sed -i -E -e "s#$imported#\1?build=$build'#" "$f" ;;
   esac
 done
 

@@ -1,6 +1,7 @@
-// The PC speaker through Web Audio: each note placed on the sound card's
-// clock (or, without sound, on the page's), the wait for it ended a little
-// before it is over; the Sound button; the sound card let go when idle.
+// The PC speaker through Web Audio: each note played where the program
+// placed it (page_notes.h) on the sound card's clock (or, without sound, the
+// page's), the wait for it ended when the program asked; the Sound button;
+// the sound card let go when idle.
 import { tell } from './watch.js';
 import { flushFrames } from './screen.js';
 import { stopVoice, voiceBusy } from './voice.js';
@@ -9,22 +10,11 @@ import { whileHidden } from './waits.js';
 const PIT_HZ = 1193180;
 const HIGHEST_AUDIBLE_HZ = 20000;
 const VOLUME = 0.12;
-// The program runs this far ahead of what is heard: a note's wait ends this
-// long before its sound does, so that a slow device (a cheap Chromebook, a
-// phone busy elsewhere) still schedules the next note before it is due. A
-// frame that goes with a note is painted when that note starts.
-export const AHEAD_S = 0.25;
-// Without sound the notes are timed on the page's clock, with a small lead.
-const LEAD_S = 0.04;
-// Without sound each note starts at the deadline where the one before
-// ended, not when the program got round to asking for it: timers that fire
-// late on a slow or loaded device cost the tune nothing, as the sound card
-// would have gone on playing. The chain starts anew after anything that is
-// not a note (a wait for a key, a sleep, a hidden tab), or when the
-// program fell this far behind (busy, not merely woken late).
-const RESYNC_S = 2;
-// A note is never placed closer than this to the audio clock's now.
+// The voice starts no closer than this to the audio clock's now.
 export const SCHEDULE_MARGIN_S = 0.02;
+// The sound card is kept awake this much longer than the program runs
+// ahead of what is heard (page_notes.h).
+const AHEAD_S = 0.25;
 // The sound card is let go after this much silence (nothing runs at the menu).
 const IDLE_SUSPEND_MS = 1500;
 // An audio clock that stands still this long while it should run is given up.
@@ -34,10 +24,11 @@ const soundButton = document.querySelector('.key.sound');
 
 export let audio = null;  // AudioContext, or null where there is none
 let gain = null, oscillator = null;
-export let audioNext = 0; // where the next note starts on the audio clock
-let pageNext = 0;         // the same on the page's clock, when silent (0: from now)
+export let audioNext = 0; // where the last note placed ends on the audio clock
 let audioGivenUp = false;
 let heldByHiding = false; // the sound was stopped because the tab was hidden
+let hiddenSinceNote = false;  // the tab was hidden since the last note
+let askedAt = 0;          // the clock's reading when the last note was asked for
 let idleTimer = 0;
 export let audioMode = 'none';  // 'none' | 'running' | 'silent'
 export let soundOn = true;      // the program's own sound switch
@@ -71,14 +62,8 @@ export function audioUsable() {
   return audio !== null && !audioGivenUp && audio.state === 'running';
 }
 
-// A new run, or anything but a note (a wait, a hidden tab): the next note
-// starts from now.
-export function restartNotes() {
-  pageNext = 0;
-}
 export function newRun() {
   audioNext = 0;
-  pageNext = 0;
 }
 
 // The tab is hidden: the sound stops where it is. Back in view: it picks up
@@ -91,7 +76,7 @@ export function hidden() {
 export function inView() {
   if (heldByHiding) audio.resume();
   heldByHiding = false;
-  pageNext = 0;
+  hiddenSinceNote = true;
 }
 
 // Waits until the audio clock (or the page's) reaches `target` seconds. An
@@ -142,37 +127,46 @@ export function holdIdle() {
   clearTimeout(idleTimer);
 }
 
-export function tone(frequency, divisor, units) {
+// What wp_sound_clock answers (page_bridge.h).
+const SOUND_CARD_CLOCK = 1;
+const PAGE_WAS_HIDDEN = 2;
+
+// Readies the sound for a note (a hidden tab waits, a card at rest is woken)
+// and says which clock the note goes on and what it reads now, in µs.
+export function soundClock() {
   clearTimeout(idleTimer);
   return whileHidden().then(resumeAudio).then(function () {
-    const pitch = PIT_HZ / (divisor === 0 ? 65536 : divisor);
-    const audible = pitch <= HIGHEST_AUDIBLE_HZ;
-    const length = units / 100;
     const onAudio = audioUsable();
     audioMode = onAudio ? 'running' : 'silent';
-    let start, scheduledAt;
-    if (onAudio) {
-      scheduledAt = audio.currentTime;
-      start = Math.max(audioNext, scheduledAt + SCHEDULE_MARGIN_S);
-      const volume = audible ? VOLUME : 0;
-      oscillator.frequency.setValueAtTime(audible ? pitch : 440, start);
-      gain.gain.setValueAtTime(volume, start);
-      gain.gain.setValueAtTime(0, start + length);
-      audioNext = start + length;
-      stopVoice(start);  // a note of the speaker cuts the voice
-    } else {
-      // On the chain of deadlines (see RESYNC_S): the tune keeps its length.
-      scheduledAt = performance.now() / 1000;
-      start = pageNext > 0 && scheduledAt - pageNext < RESYNC_S ? pageNext : scheduledAt;
-      pageNext = start + length;
-      stopVoice(0);
-    }
-    const note = { frequency: frequency, divisor: divisor, units: units, start: start,
-                   end: start + length, scheduledAt: scheduledAt, clock: onAudio ? 'audio' : 'page' };
-    tell('note', note);
-    return waitUntil(start + length - (onAudio ? AHEAD_S : LEAD_S), onAudio).then(function () {
-      note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
-    });
+    askedAt = onAudio ? audio.currentTime : performance.now() / 1000;
+    const which = (onAudio ? SOUND_CARD_CLOCK : 0) | (hiddenSinceNote ? PAGE_WAS_HIDDEN : 0);
+    hiddenSinceNote = false;
+    return { which: which, nowUs: askedAt * 1e6 };
+  });
+}
+
+// Plays a note where the program placed it, on the clock soundClock named,
+// and resolves when that clock reaches `releaseUs`.
+export function playTone(frequency, divisor, units, startUs, endUs, releaseUs, onAudio) {
+  const pitch = PIT_HZ / (divisor === 0 ? 65536 : divisor);
+  const audible = pitch <= HIGHEST_AUDIBLE_HZ;
+  const start = startUs / 1e6;
+  const end = endUs / 1e6;
+  if (onAudio) {
+    const volume = audible ? VOLUME : 0;
+    oscillator.frequency.setValueAtTime(audible ? pitch : 440, start);
+    gain.gain.setValueAtTime(volume, start);
+    gain.gain.setValueAtTime(0, end);
+    audioNext = end;
+    stopVoice(start);  // a note of the speaker cuts the voice
+  } else {
+    stopVoice(0);
+  }
+  const note = { frequency: frequency, divisor: divisor, units: units, start: start,
+                 end: end, scheduledAt: askedAt, clock: onAudio ? 'audio' : 'page' };
+  tell('note', note);
+  return waitUntil(releaseUs / 1e6, onAudio).then(function () {
+    note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
   }).then(armIdle);
 }
 

@@ -1,7 +1,7 @@
 // The program's waits: a sleep or a wait for a key, each ended early by a
 // key the page queued, and each held while the tab is hidden.
 import { keyQueued, onKey, offKey } from './input.js';
-import { hidden, inView, restartNotes } from './speaker.js';
+import { hidden, inView } from './speaker.js';
 
 let visibleWaiters = [];
 
@@ -31,12 +31,12 @@ export function sleep(ms) {
       resolve();
     }, ms);
     onKey(done);
-  }).then(whileHidden).then(restartNotes);
+  }).then(whileHidden);
 }
 
 export function waitKey() {
   return whileHidden().then(function () {
     if (keyQueued()) return;
     return new Promise(function (resolve) { onKey(resolve); });
-  }).then(whileHidden).then(restartNotes);
+  }).then(whileHidden);
 }
