@@ -1,15 +1,18 @@
 // The page around WordPal's program, in modules by job: the screen on the
-// canvas (screen.js), keys, switches and the picture buttons (input.js), the
-// PC speaker (speaker.js) and the voice (voice.js) through Web Audio, the
-// program's waits (waits.js), a run's start and end screens (run.js), the
-// start screen's settings (settings.js), loading the program (loading.js)
-// and the service worker (updates.js). The program (wordpal.js) calls in
-// through WordPalPage; the browser test's hooks come only when it asks.
+// canvas (screen.js), keys, switches and the picture buttons (input.js, with
+// fullscreen.js), the PC speaker (speaker.js) and the voice (voice.js,
+// voice-bank.js) through Web Audio, the program's waits (waits.js), a run's
+// start and end screens (run.js), the start screen's settings (settings.js,
+// command-line.js), loading the program (loading.js) and the service worker
+// (updates.js); site.js names the build, clock.js keeps the page's time. The
+// program (wordpal.js) calls in through WordPalPage and decides; the page
+// plays, paints and reports input. The browser test's hooks (test-hooks.js,
+// fed by watch.js) come only when it asks.
 import { ofBuild, clockParam } from './site.js';
 import { hooksWanted, tell } from './watch.js';
 import { present, latestPixels } from './screen.js';
 import { nextKey } from './input.js';
-import { soundClock, playTone, soundSwitched } from './speaker.js';
+import { soundClock, soundClockNow, playTone, soundSwitched } from './speaker.js';
 import { say, announce, keyGiven, startVoice } from './voice.js';
 import { sleep, waitKey } from './waits.js';
 import { ended, refused } from './run.js';
@@ -27,6 +30,7 @@ loadProgram({
   sleep: sleep,
   waitKey: waitKey,
   soundClock: soundClock,
+  soundClockNow: soundClockNow,
   playTone: playTone,
   setWaiting: function (waiting) { tell('waiting', waiting); },
   moment: function () { if (clockParam !== null) tell('moment', latestPixels); },

@@ -24,7 +24,7 @@ done
 
 # The files index.html names, which it asks for with the build's name
 # (?build=), so that the worker answers with this build's copy.
-tagged='((href|src)="(page\.css|page\.js|wordpal\.js|wordpal\.wasm))'
+tagged='((href|src)="(page\.css|[a-z0-9-]+\.js|wordpal\.wasm))'
 
 # The page's modules import one another by the build's name too:
 # `import ... './screen.js?build=NAME';` (a worker of another build that has

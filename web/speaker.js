@@ -131,18 +131,30 @@ export function holdIdle() {
 const SOUND_CARD_CLOCK = 1;
 const PAGE_WAS_HIDDEN = 2;
 
-// Readies the sound for a note (a hidden tab waits, a card at rest is woken)
-// and says which clock the note goes on and what it reads now, in µs.
+// Which clock the next note goes on and what it reads now, in µs.
+function clockNow() {
+  const onAudio = audioUsable();
+  audioMode = onAudio ? 'running' : 'silent';
+  askedAt = onAudio ? audio.currentTime : performance.now() / 1000;
+  const which = (onAudio ? SOUND_CARD_CLOCK : 0) | (hiddenSinceNote ? PAGE_WAS_HIDDEN : 0);
+  hiddenSinceNote = false;
+  return { which: which, nowUs: askedAt * 1e6 };
+}
+
+// The same at once, when nothing is to wait for (the tab in view, the card
+// awake or given up): null otherwise. The program then goes on with no
+// pause, which a slow device feels at every note.
+export function soundClockNow() {
+  clearTimeout(idleTimer);
+  if (document.hidden || (audio && !audioGivenUp && audio.state !== 'running')) return null;
+  return clockNow();
+}
+
+// Readies the sound for a note (a hidden tab waits, a card at rest is woken),
+// then the same.
 export function soundClock() {
   clearTimeout(idleTimer);
-  return whileHidden().then(resumeAudio).then(function () {
-    const onAudio = audioUsable();
-    audioMode = onAudio ? 'running' : 'silent';
-    askedAt = onAudio ? audio.currentTime : performance.now() / 1000;
-    const which = (onAudio ? SOUND_CARD_CLOCK : 0) | (hiddenSinceNote ? PAGE_WAS_HIDDEN : 0);
-    hiddenSinceNote = false;
-    return { which: which, nowUs: askedAt * 1e6 };
-  });
+  return whileHidden().then(resumeAudio).then(clockNow);
 }
 
 // Plays a note where the program placed it, on the clock soundClock named,

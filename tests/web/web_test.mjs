@@ -791,7 +791,10 @@ async function voiceAndLiveRegion(browser) {
   await waitFor(page, () => document.getElementById('said').textContent === 'Show Picture and Word candle', 3000)
     .catch(async () => problems.push(`the live region says ${JSON.stringify(await region())}`));
   // A note of the speaker cuts it.
-  await page.evaluate(() => { WordPalPage.tone(0, 1193, 5); });
+  await page.evaluate(() => {
+    const clock = WordPalPage.soundClockNow() || { which: 0, nowUs: performance.now() * 1000 };
+    WordPalPage.playTone(0, 1193, 5, clock.nowUs + 20000, clock.nowUs + 70000, clock.nowUs, (clock.which & 1) === 1);
+  });
   await page.waitForTimeout(100);
   if (await state(page, () => window.wordpal.voicePlaying())) problems.push('a note did not cut the voice');
   // Alt-S silences it.

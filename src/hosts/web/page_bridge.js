@@ -26,6 +26,15 @@ mergeInto(LibraryManager.library, {
     });
   },
   wp_sound_clock: function (now) {
+    // Nothing to wait for, most of the time: no pause of the program then.
+    // (The call that resumes the program after a pause is handleSleep's.)
+    if (Asyncify.state === Asyncify.State.Normal) {
+      var ready = WordPalPage.soundClockNow();
+      if (ready) {
+        HEAPF64[now >> 3] = ready.nowUs;
+        return ready.which;
+      }
+    }
     return Asyncify.handleSleep(function (wakeUp) {
       WordPalPage.soundClock().then(function (clock) {
         HEAPF64[now >> 3] = clock.nowUs;
