@@ -164,21 +164,27 @@ export function playTone(frequency, divisor, units, startUs, endUs, releaseUs, o
   const audible = pitch <= HIGHEST_AUDIBLE_HZ;
   const start = startUs / 1e6;
   const end = endUs / 1e6;
-  if (onAudio) {
-    const volume = audible ? VOLUME : 0;
-    oscillator.frequency.setValueAtTime(audible ? pitch : 440, start);
-    gain.gain.setValueAtTime(volume, start);
-    gain.gain.setValueAtTime(0, end);
-    audioNext = end;
-    stopVoice(start);  // a note of the speaker cuts the voice
-  } else {
-    stopVoice(0);
-  }
-  const note = { frequency: frequency, divisor: divisor, units: units, start: start,
-                 end: end, scheduledAt: askedAt, clock: onAudio ? 'audio' : 'page' };
-  tell('note', note);
-  return waitUntil(releaseUs / 1e6, onAudio).then(function () {
-    note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
+  // Placed a turn later, once a tab hidden or a card let go meanwhile is
+  // back: a clip of the voice whose decoding has just ended, said before this
+  // note, starts first (and is then cut as the note starts) rather than
+  // being dropped unheard.
+  return whileHidden().then(resumeAudio).then(function () {
+    if (onAudio) {
+      const volume = audible ? VOLUME : 0;
+      oscillator.frequency.setValueAtTime(audible ? pitch : 440, start);
+      gain.gain.setValueAtTime(volume, start);
+      gain.gain.setValueAtTime(0, end);
+      audioNext = end;
+      stopVoice(start);  // a note of the speaker cuts the voice
+    } else {
+      stopVoice(0);
+    }
+    const note = { frequency: frequency, divisor: divisor, units: units, start: start,
+                   end: end, scheduledAt: askedAt, clock: onAudio ? 'audio' : 'page' };
+    tell('note', note);
+    return waitUntil(releaseUs / 1e6, onAudio).then(function () {
+      note.returned = onAudio && audio ? audio.currentTime : performance.now() / 1000;
+    });
   }).then(armIdle);
 }
 
