@@ -16,10 +16,27 @@ from="$1"
 native="$2"
 out="$3"
 
-page_files=(index.html page.js manifest.webmanifest)
+page_files=(index.html manifest.webmanifest)
 rm -rf "$out"
 mkdir -p "$out"
 for f in "${page_files[@]}"; do cp "$here/$f" "$out/$f"; done
+# The page's script: page.js and the modules it imports, every .js here but
+# the worker (written by seal-site.sh) and the layout (written into index.html).
+for f in "$here"/*.js; do
+  case "$(basename "$f")" in sw.js | layout.js) ;; *) cp "$f" "$out/" ;; esac
+done
+# Every module page.js imports is asked for at once, beside the program's
+# files, rather than a round trip per level of imports (400 ms each on a slow
+# link). Not the test hooks: a child's page never loads them.
+preloads=""
+for f in "$here"/*.js; do
+  case "$(basename "$f")" in sw.js | layout.js | page.js | test-hooks.js) ;;
+    *) preloads+="<link rel=\"modulepreload\" href=\"$(basename "$f")\">\n" ;;
+  esac
+done
+grep -q '^<link rel="preload" href="wordpal.wasm"' "$out/index.html" ||
+  { echo "web: index.html does not preload wordpal.wasm" >&2; exit 1; }
+sed -i "/^<link rel=\"preload\" href=\"wordpal.wasm\"/a ${preloads%\\n}" "$out/index.html"
 cp "$from/wordpal.js" "$from/wordpal.wasm" "$out/"
 cp "$native/icons/wordpal-192.png" "$out/icon-192.png"
 cp "$native/icons/wordpal-512.png" "$out/icon-512.png"

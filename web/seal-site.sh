@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Seals a folder of the page as one build: its build name (a hash of every
-# file) goes into index.html and page.js, and the service worker is written
-# from web/sw.js with the SHA-256 of each file, which it checks before it
-# keeps one. Run again on a sealed folder whose files changed, it seals them
+# file) goes into index.html, site.js and every module's imports, and the
+# service worker is written from web/sw.js with the SHA-256 of each file,
+# which it checks before it keeps one. Run again on a sealed folder whose files changed, it seals them
 # as a new build (the browser test makes its second build so).
 #
 #   web/seal-site.sh SITE_DIR
@@ -24,14 +24,21 @@ done
 
 # The files index.html names, which it asks for with the build's name
 # (?build=), so that the worker answers with this build's copy.
-tagged='((href|src)="(page\.css|page\.js|wordpal\.js|wordpal\.wasm))'
+tagged='((href|src)="(page\.css|[a-z0-9-]+\.js|wordpal\.wasm))'
+
+# The page's modules import one another by the build's name too:
+# `import ... './screen.js?build=NAME';` (a worker of another build that has
+# taken over then still answers with this build's copy).
+imported="^(import .*'\\./[a-z0-9-]+\\.js)(\\?build=[^']*)?'"
 
 # A file's bytes with the build name left out, so that sealing again gives
 # the same name for the same files.
 unsealed() {
   case "$1" in
     index.html) sed -E -e 's/(name="wordpal-build" content=")[^"]*"/\1"/' -e "s/$tagged"'\?build=[^"]*"/\1"/g' "$1" ;;
-    page.js) sed -E -e "s/^(  const BUILD = ')[^']*'/\1'/" -e 's/^(  const WASM_BYTES = )[0-9]*;/\10;/' "$1" ;;
+    site.js) sed -E -e "s/^(export const BUILD = ')[^']*'/\1'/" -e 's/^(export const WASM_BYTES = )[0-9]*;/\10;/' "$1" ;;
+    sw.js | wordpal.js) cat "$1" ;;
+    *.js) sed -E -e "s#$imported#\1'#" "$1" ;;
     *) cat "$1" ;;
   esac
 }
@@ -40,8 +47,14 @@ build=$(for f in "${files[@]}" "${later[@]}"; do
         done | sha256sum | cut -c1-12)
 sed -i -E -e "s/(name=\"wordpal-build\" content=\")[^\"]*\"/\1$build\"/" \
     -e "s/$tagged(\\?build=[^\"]*)?\"/\1?build=$build\"/g" index.html
-sed -i -E -e "s/^(  const BUILD = ')[^']*'/\1$build'/" \
-    -e "s/^(  const WASM_BYTES = )[0-9]*;/\1$(wc -c <wordpal.wasm | tr -d ' ');/" page.js
+sed -i -E -e "s/^(export const BUILD = ')[^']*'/\1$build'/" \
+    -e "s/^(export const WASM_BYTES = )[0-9]*;/\1$(wc -c <wordpal.wasm | tr -d ' ');/" site.js
+for f in "${files[@]}"; do
+  case "$f" in
+    wordpal.js) ;;
+    *.js) sed -i -E -e "s#$imported#\1?build=$build'#" "$f" ;;
+  esac
+done
 
 entries() {
   local list=""

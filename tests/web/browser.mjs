@@ -30,6 +30,14 @@ export async function launchWithProfile() {
   return (await playwright()).launchPersistentContext(freshProfile(), { executablePath: CHROMIUM, args: ARGS });
 }
 
+// A context whose pages load the page's test hooks (web/test-hooks.js:
+// window.wordpal, what the tests read); a child's page never loads them.
+export async function withHooks(context) {
+  const c = await context;
+  await c.addInitScript(() => { window.wordpalTestHooks = true; });
+  return c;
+}
+
 // A fresh profile folder, for a persistent context.
 export function freshProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'wordpal-chromium-'));

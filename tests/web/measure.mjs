@@ -19,7 +19,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, withHooks } from './browser.mjs';
 
 const flags = process.argv.slice(2).filter((a) => a.startsWith('--'));
 const [siteArg, loadsArg] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -44,12 +44,13 @@ const browser = await launchBrowser();
 const cdp = await browser.newBrowserCDPSession();
 const rows = [];
 for (let i = 0; i < loads; i++) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await withHooks(browser.newContext({ viewport: { width: 1280, height: 720 } }));
   const page = await context.newPage();
   const files = new Set();
   page.on('request', (r) => {
     const name = new URL(r.url()).pathname.replace(/\/$/, '/index.html').slice(1);
-    if (r.url().startsWith(server.url)) files.add(name);
+    // (The test hooks are the measurement's own, never a child's.)
+    if (r.url().startsWith(server.url) && name !== 'test-hooks.js') files.add(name);
   });
   const pageCdp = await context.newCDPSession(page);
   if (slow) {

@@ -7,7 +7,7 @@
 //   node tests/web/screenshot.mjs [SITE_DIR] [OUT_DIR]     (make web first)
 import path from 'node:path';
 import { serve } from './static_server.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, withHooks } from './browser.mjs';
 
 const site = process.argv[2] || 'build/web';
 const outDir = process.argv[3] || 'docs/screens';
@@ -24,10 +24,10 @@ const SAVED = new Set(['phone-portrait', 'phone-landscape', 'tablet']);
 const server = await serve(site);
 const browser = await launchBrowser();
 for (const size of SIZES) {
-  const context = await browser.newContext({
+  const context = await withHooks(browser.newContext({
     viewport: { width: size.width, height: size.height },
     hasTouch: !!size.mobile, isMobile: !!size.mobile,
-  });
+  }));
   const page = await context.newPage();
   await page.goto(`${server.url}?clock=10:00:00.00`);
   await page.click('#play:not([disabled])');

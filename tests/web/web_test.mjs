@@ -39,7 +39,7 @@ import { fileURLToPath } from 'node:url';
 import { spawnSync } from 'node:child_process';
 import { serve } from './static_server.mjs';
 import { readPng } from '../../web/png.mjs';
-import { launchBrowser, launchWithProfile, CHROMIUM } from './browser.mjs';
+import { launchBrowser, launchWithProfile, withHooks, CHROMIUM } from './browser.mjs';
 import { ensurePackages } from './packages.mjs';
 
 // CI wants the test run, never skipped.
@@ -145,7 +145,7 @@ const KEYBOARD = { space: 'Space', enter: 'Enter', esc: 'Escape', 'alt-r': 'Alt+
 const BUTTON = { space: 'Next', enter: 'Choose', esc: 'Menu', 'alt-r': 'Again', 'alt-s': 'Sound' };
 
 async function openPage(browser, url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
+  const context = await withHooks(browser.newContext({ viewport: { width: 1280, height: 720 }, ...options }));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -351,7 +351,7 @@ const SILENT_PAGES = [
 
 async function silentPage(browser, url, [name, init]) {
   const problems = [];
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await withHooks(browser.newContext({ viewport: { width: 1280, height: 720 } }));
   await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
@@ -640,7 +640,7 @@ async function badParameters(browser, url) {
     ['scan=30', "--scan: '30' is not a number of seconds from 1 to 20"],
   ];
   const problems = [];
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   for (const [query, message] of rows) {
     const page = await context.newPage();
     await page.goto(`${url}?${query}`);
@@ -690,7 +690,7 @@ async function accessibility(browser, url) {
 // worker), with a maskable icon among the icons.
 async function installable(url) {
   const problems = [];
-  const context = await launchWithProfile();
+  const context = await withHooks(launchWithProfile());
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForSelector('#play:not([disabled])');
@@ -750,7 +750,7 @@ async function voiceAndLiveRegion(browser) {
   }
   const built = makeBuild('build-voice', voicePack);
   const server = await serve(built.dir);
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -791,7 +791,10 @@ async function voiceAndLiveRegion(browser) {
   await waitFor(page, () => document.getElementById('said').textContent === 'Show Picture and Word candle', 3000)
     .catch(async () => problems.push(`the live region says ${JSON.stringify(await region())}`));
   // A note of the speaker cuts it.
-  await page.evaluate(() => { WordPalPage.tone(0, 1193, 5); });
+  await page.evaluate(() => {
+    const clock = WordPalPage.soundClockNow() || { which: 0, nowUs: performance.now() * 1000 };
+    WordPalPage.playTone(0, 1193, 5, clock.nowUs + 20000, clock.nowUs + 70000, clock.nowUs, (clock.which & 1) === 1);
+  });
   await page.waitForTimeout(100);
   if (await state(page, () => window.wordpal.voicePlaying())) problems.push('a note did not cut the voice');
   // Alt-S silences it.
@@ -1059,7 +1062,7 @@ async function voiceButtonStates(browser, url) {
     check('the Voice button (skipped: this build has no voice bank)', []);
     return;
   }
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const context = await withHooks(browser.newContext({ serviceWorkers: 'block' }));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -1128,7 +1131,7 @@ async function voiceKeptOffline(browser) {
     return;
   }
   const own = await serve(site);
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   const fromWorker = [];  // of each voice.pack the page was given
   page.on('response', (r) => { if (new URL(r.url()).pathname === '/voice.pack') fromWorker.push(r.fromServiceWorker()); });
@@ -1152,6 +1155,11 @@ async function voiceKeptOffline(browser) {
 }
 
 // ---------- builds, for the update cases ----------
+// The page's script files in the site: page.js and its modules.
+function pageScripts() {
+  return fs.readdirSync(site).filter((f) => f.endsWith('.js') && f !== 'sw.js' && f !== 'wordpal.js');
+}
+
 function sha256(bytes) { return crypto.createHash('sha256').update(bytes).digest('hex'); }
 
 // A copy of the site, changed, sealed as a build of its own; its files dated
@@ -1227,7 +1235,7 @@ async function updateArrives(browser) {
     appendTo('wordpal.js', '\n// build B\n')(dir);
   });
   const server = await serve(a.dir, { lastModifiedOnly: true });
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('#play:not([disabled])');
@@ -1296,7 +1304,7 @@ async function brokenDownloads(browser) {
   const whole = makeBuild('build-whole', () => {});
   truncate('wordpal.wasm')(cut.dir);  // after sealing: its worker expects the whole file
   const server = await serve(cut.dir, { lastModifiedOnly: true });
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   await page.goto(server.url);
   await page.getByRole('button', { name: 'Try again' }).waitFor({ timeout: 20000 })
@@ -1378,7 +1386,7 @@ async function offline(context, server) {
   await page.reload();
   await page.waitForSelector('#play:not([disabled])', { timeout: 10000 })
     .catch(() => problems.push('no Play button with the server gone'));
-  for (const file of ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']) {
+  for (const file of ['/', '/wordpal.js', '/wordpal.wasm', ...pageScripts().map((f) => `/${f}`)]) {
     if (fromWorker.get(file) !== true) problems.push(`${file}: ${fromWorker.has(file) ? 'from the network' : 'not loaded'}`);
   }
   if (problems.length === 0) {
@@ -1391,13 +1399,14 @@ async function offline(context, server) {
 // A start file missing (404) on a first visit: the failure message and
 // "Try again", which plays once the file is back.
 async function startFileMissing(browser) {
-  for (const file of ['page.js', 'wordpal.js', 'wordpal.wasm']) {
+  // (voice-bank.js: one of the modules page.js imports.)
+  for (const file of ['page.js', 'voice-bank.js', 'wordpal.js', 'wordpal.wasm']) {
     const problems = [];
     const built = makeBuild(`build-without-${file}`, () => {});
     const kept = path.join(outDir, `kept-${file}`);
     fs.renameSync(path.join(built.dir, file), kept);
     const server = await serve(built.dir);
-    const context = await browser.newContext();
+    const context = await withHooks(browser.newContext());
     const page = await context.newPage();
     await page.goto(server.url);
     await page.getByRole('button', { name: 'Try again' }).waitFor({ timeout: 20000 })
@@ -1421,7 +1430,7 @@ async function startFileMissing(browser) {
 async function readyOffline(browser) {
   const problems = [];
   const server = await serve(site);
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('#play:not([disabled])');
@@ -1435,7 +1444,7 @@ async function readyOffline(browser) {
   }, await state(page, () => window.wordpal.build.page));
   if (!kept) problems.push('the note came before the worker held the build');
   const asked = server.requests();
-  const twice = ['/', '/page.js', '/wordpal.js', '/wordpal.wasm']
+  const twice = ['/', '/wordpal.js', '/wordpal.wasm', ...pageScripts().map((f) => `/${f}`)]
     .filter((f) => asked.filter((a) => a === f).length > 1);
   if (twice.length > 0) problems.push(`asked of the server twice: ${twice.join(' ')}`);
   await page.reload();
@@ -1462,7 +1471,7 @@ async function voiceSurvives(browser) {
     appendTo('page.js', '\n// build B\n')(dir);
   });
   const server = await serve(a.dir);
-  const context = await browser.newContext();
+  const context = await withHooks(browser.newContext());
   const page = await context.newPage();
   const voice = page.getByRole('button', { name: 'Voice', exact: true });
   await page.goto(server.url);
@@ -1497,7 +1506,7 @@ async function voiceSurvives(browser) {
   zeroed.fill(0, whole.indexOf('\n\n') + 2);  // the index stays, the audio is gone
   fs.writeFileSync(bank, zeroed);
   const mended = await serve(damaged.dir);
-  const context2 = await browser.newContext();
+  const context2 = await withHooks(browser.newContext());
   const page2 = await context2.newPage();
   const voice2 = page2.getByRole('button', { name: 'Voice', exact: true });
   await page2.goto(mended.url);
@@ -1520,10 +1529,34 @@ async function voiceSurvives(browser) {
   await mended.stop();
 }
 
+// A child's page: no test hooks asked for, none loaded (no window.wordpal, no
+// request for test-hooks.js), and the page plays all the same.
+async function noHooksNormally(browser, url) {
+  const problems = [];
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(url);
+  await page.waitForSelector('#play:not([disabled])', { timeout: 20000 });
+  await page.click('#play');
+  await page.waitForSelector('#start[hidden]', { state: 'attached', timeout: 10000 })
+    .catch(() => problems.push('Play did not start a run'));
+  await page.waitForTimeout(500);
+  if (await page.evaluate(() => 'wordpal' in window)) problems.push('window.wordpal is there');
+  if (asked.some((p) => p.endsWith('/test-hooks.js'))) problems.push('test-hooks.js was asked for');
+  const scripts = pageScripts().filter((f) => f !== 'test-hooks.js');
+  const missing = scripts.filter((f) => !asked.includes(`/${f}`));
+  if (missing.length > 0) problems.push(`modules not loaded: ${missing.join(' ')}`);
+  check('a normal load has no test hooks (no window.wordpal, test-hooks.js never asked for) and plays', problems);
+  await context.close();
+}
+
 // ---------- run ----------
 const server = await serve(site);
 const browser = await launchBrowser();
 try {
+  await noHooksNormally(browser, server.url);
   await refusal(browser, server.url);
   await badParameters(browser, server.url);
   await screenShape(browser, server.url);

@@ -32,12 +32,11 @@ void SpeechLog::settle(int64_t now_us, std::optional<std::string_view> cause) {
 }
 
 void SpeechLog::say(int64_t now_us, std::string_view name) {
-  if (key_since_say_) {
-    settle(now_us, "newer");
-  } else {
+  if (order_.next_follows()) {
     settle(now_us, std::nullopt);
+  } else {
+    settle(now_us, "newer");
   }
-  key_since_say_ = false;
   if (!sound_on_) {
     lines_.push_back(clock_text(now_us) + " " + std::string(name) + " silent (sound off)");
     return;
@@ -50,7 +49,7 @@ void SpeechLog::say(int64_t now_us, std::string_view name) {
                           sound.has_value(), length.has_value()});
 }
 
-void SpeechLog::key_read() { key_since_say_ = true; }
+void SpeechLog::key_read() { order_.key_read(); }
 
 void SpeechLog::note(int64_t now_us) { settle(now_us, "note"); }
 

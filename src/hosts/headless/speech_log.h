@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utterance_order.h"
+
 namespace wordpal {
 
 // What saying a clip plays: its playing time in microseconds, or no time when
@@ -71,8 +73,8 @@ class SpeechLog {
 
   ClipLength clip_length_;
   bool sound_on_ = true;
-  bool key_since_say_ = true;
-  std::deque<Queued> queue_;  // playing first, then those waiting their turn
+  host_common::UtteranceOrder order_;  // follows or replaces
+  std::deque<Queued> queue_;           // playing first, then those waiting their turn
   std::vector<std::string> lines_;
 };
 

@@ -20,6 +20,7 @@
 #include "screen_view.h"
 #include "signal_watch.h"
 #include "spoken_prompt.h"
+#include "utterance_order.h"
 #include "sound_outputs.h"
 #include "speaker.h"
 #include "video.h"
@@ -170,7 +171,7 @@ class SdlHost final : public Host {
   // F12: the prompt again, replacing whatever is said now.
   void hear_again() {
     if (!speaker_) return;  // nothing said yet: the sound opens at the first note
-    key_since_say_ = true;
+    utterance_order_.hear_again();
     say_prompt_again();
   }
 
@@ -178,6 +179,8 @@ class SdlHost final : public Host {
   // after the reward tune follows the tune as heard. One asked for with no
   // key read since the last follows that one instead of replacing it.
   void say_clip(std::string_view name) {
+    // Asked whether or not it is heard, as every host asks it.
+    const bool follows = utterance_order_.next_follows();
     if (!voice_ || !voice_choice_.on || !sound_on_) return;
     std::string problem;
     auto pcm = voice_->decode(name, &problem);
@@ -190,8 +193,7 @@ class SdlHost final : public Host {
     if (!speaker_) open_speaker();
     const int64_t now = speaker_->now();
     int64_t at = std::max(now, frames_.last_note_end());
-    if (!key_since_say_) at = std::max(at, voice_end_);
-    key_since_say_ = false;
+    if (follows) at = std::max(at, voice_end_);
     const int rate = pcm->rate;
     host_common::Utterance utterance{
         std::make_shared<const std::vector<int16_t>>(std::move(pcm->samples)), rate};
@@ -208,7 +210,7 @@ class SdlHost final : public Host {
   }
 
   void trace(const TraceEvent& event) override {
-    if (std::holds_alternative<trace::KeyRead>(event)) key_since_say_ = true;
+    if (std::holds_alternative<trace::KeyRead>(event)) utterance_order_.key_read();
   }
 
  private:
@@ -299,7 +301,7 @@ class SdlHost final : public Host {
   std::shared_ptr<const host_common::VoiceBank> voice_;  // loaded: null until the voice is on
   std::set<std::string, std::less<>> told_damaged_;      // clips named as damaged
   bool sound_on_ = true;                                 // the program's Alt-S
-  bool key_since_say_ = true;                            // the next utterance replaces, not follows
+  host_common::UtteranceOrder utterance_order_;          // follows or replaces
   host_common::SpokenPrompt prompt_;                     // said again at F12
   int64_t voice_end_ = 0;  // where the last utterance ends on the timeline
   host_common::LocalClock clock_;

@@ -1,14 +1,22 @@
 #pragma once
 // The few things the web host asks of its page, written in JavaScript
-// (web/page_bridge.js). The three waits suspend the program (Asyncify) and
+// (web/page_bridge.js). The waits suspend the program (Asyncify) and
 // give the browser back its thread until they are over; none spins.
 
 #include <cstdint>
 
+// What wp_sound_clock returns.
+enum : int {
+  kSoundCardClock = 1,
+  kPageWasHidden = 2,
+};
+
 extern "C" {
 
-// Shows a frame: `rgba` holds width x height pixels, four bytes each.
-void wp_present(const uint8_t* rgba, int width, int height);
+// Shows a frame: `rgba` holds width x height pixels, four bytes each. It is
+// painted once the sound card's clock reaches `due_us` (the notes placed
+// before it are heard), at once when that is 0 or past.
+void wp_present(const uint8_t* rgba, int width, int height, double due_us);
 // The next key the page has queued: its KeyboardEvent.code is written into
 // `code` (NUL-terminated), the page's clock at the moment it came (as
 // wp_wall_clock_us reads it) into `at_us`, and its modifier bits returned;
@@ -24,9 +32,17 @@ double wp_wall_clock_us();
 void wp_sleep(int ms);
 // Waits until the page holds a key (while the tab is hidden: and it is back).
 void wp_wait_key();
-// Plays a note and returns as it ends, timed by the sound's own clock (or the
-// page's clock when there is no sound). `frequency` is recorded with it.
-void wp_tone(int frequency, int divisor, int units);
+// Readies the sound for a note (a hidden tab waits until it is back, a sound
+// card let go when idle is woken) and returns which clock the note goes on:
+// kSoundCardClock set for the sound card's, else the page's own, with
+// kPageWasHidden when the tab was hidden since the last note. `now_us` is
+// that clock's reading now.
+int wp_sound_clock(double* now_us);
+// Plays a note from `start_us` to `end_us` on that clock (`audio` 1: the sound
+// card's) and returns when it reads `release_us` (page_notes.h). Divisor 0 is
+// 65536; `frequency` is recorded with it.
+void wp_play_tone(int frequency, int divisor, int units, double start_us, double end_us,
+                  double release_us, int audio);
 
 // The key named `code` (a KeyboardEvent.code) goes into the key ring now,
 // for the page's tests: a switch's moves become such keys too.
@@ -45,7 +61,7 @@ void wp_ended(int status, const char* text);
 void wp_refused(const char* message);
 // The program would say `text` now (clip `name` of the voice bank): the page
 // shows it to a screen reader and, with its Voice on, plays the clip. It
-// `follows` (1) the one before when no key was given since, and then waits
+// `follows` (1) the one before when the program read no key since, and waits
 // its turn; else (0) it replaces whatever is playing.
 void wp_say(const char* name, const char* text, int follows);
 // What a screen reader would be told now, never said aloud (Host::announce):

@@ -2,8 +2,8 @@
 // the page's own object (web/page.js); the waits hand the thread back to the
 // browser through Asyncify and resume when the page's promise settles.
 mergeInto(LibraryManager.library, {
-  wp_present: function (rgba, width, height) {
-    WordPalPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  wp_present: function (rgba, width, height, due) {
+    WordPalPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, due);
   },
   wp_next_key: function (code, size, at) {
     var key = WordPalPage.nextKey();
@@ -25,9 +25,26 @@ mergeInto(LibraryManager.library, {
       WordPalPage.waitKey().then(function () { wakeUp(); });
     });
   },
-  wp_tone: function (frequency, divisor, units) {
+  wp_sound_clock: function (now) {
+    // Nothing to wait for, most of the time: no pause of the program then.
+    // (The call that resumes the program after a pause is handleSleep's.)
+    if (Asyncify.state === Asyncify.State.Normal) {
+      var ready = WordPalPage.soundClockNow();
+      if (ready) {
+        HEAPF64[now >> 3] = ready.nowUs;
+        return ready.which;
+      }
+    }
     return Asyncify.handleSleep(function (wakeUp) {
-      WordPalPage.tone(frequency, divisor, units).then(function () { wakeUp(); });
+      WordPalPage.soundClock().then(function (clock) {
+        HEAPF64[now >> 3] = clock.nowUs;
+        wakeUp(clock.which);
+      });
+    });
+  },
+  wp_play_tone: function (frequency, divisor, units, start, end, release, audio) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      WordPalPage.playTone(frequency, divisor, units, start, end, release, audio !== 0).then(function () { wakeUp(); });
     });
   },
   wp_key_given: function (code) {

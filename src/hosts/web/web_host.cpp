@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <variant>
 
 #include "keyboard.h"
 #include "page_bridge.h"
@@ -107,7 +108,7 @@ void WebHost::read_page() {
     } else if (name == kSecondSwitch) {
       give(switches_.second_switch(at));
     } else if (name == kHearAgain) {
-      key_given_since_said_ = true;  // it replaces whatever is said now
+      utterance_order_.hear_again();  // it replaces whatever is said now
       say_prompt_again();
     } else if (const auto stroke = web_keystroke(name, static_cast<unsigned>(modifiers))) {
       given_.push_back({std::string(name), *stroke});
@@ -133,7 +134,6 @@ void WebHost::take_keys() {
 
 void WebHost::hand_over(const Given& key) {
   wp_key_given(key.code.c_str());
-  key_given_since_said_ = true;
   keyboard_->push(key.stroke);  // a full ring drops it, as the BIOS does
 }
 
@@ -150,6 +150,7 @@ void WebHost::poll_input(int64_t us) {
       [this](int64_t owed_us) {
         const double before = page_clock_ms();
         wp_sleep(static_cast<int>(owed_us / 1000));
+        notes_.pause();
         const auto slept_us = static_cast<int64_t>((page_clock_ms() - before) * 1000.0);
         take_keys();
         return slept_us;
@@ -170,6 +171,7 @@ void WebHost::wait_for_key() {
     } else {
       wp_wait_key();
     }
+    notes_.pause();
     wp_waiting(0);
     take_keys();
   }
@@ -185,7 +187,14 @@ void WebHost::tone(uint16_t frequency, uint16_t divisor, uint16_t units) {
     take_keys();
   }
   show();  // the frame that goes with this note appears as it starts
-  wp_tone(frequency, divisor, units);
+  double now_us = 0;
+  const int clock = wp_sound_clock(&now_us);
+  if ((clock & kPageWasHidden) != 0) notes_.pause();
+  const bool audio = (clock & kSoundCardClock) != 0;
+  const PageNotes::Note note = notes_.place(units, static_cast<int64_t>(now_us), audio);
+  wp_play_tone(frequency, divisor, units, static_cast<double>(note.start_us),
+               static_cast<double>(note.end_us), static_cast<double>(note.release_us),
+               audio ? 1 : 0);
 }
 
 void WebHost::say(std::string_view name, std::string_view text, Saying part) {
@@ -202,8 +211,12 @@ void WebHost::say_prompt_again() {
 }
 
 void WebHost::say_clip(std::string_view name, std::string_view text) {
-  wp_say(std::string(name).c_str(), std::string(text).c_str(), key_given_since_said_ ? 0 : 1);
-  key_given_since_said_ = false;
+  wp_say(std::string(name).c_str(), std::string(text).c_str(),
+         utterance_order_.next_follows() ? 1 : 0);
+}
+
+void WebHost::trace(const TraceEvent& event) {
+  if (std::holds_alternative<trace::KeyRead>(event)) utterance_order_.key_read();
 }
 
 void WebHost::announce(std::string_view text) { wp_announce(std::string(text).c_str()); }
@@ -221,7 +234,7 @@ void WebHost::show() {
     rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
     rgba_[i * 4 + 3] = 0xFF;
   }
-  wp_present(rgba_.data(), screen.width, screen.height);
+  wp_present(rgba_.data(), screen.width, screen.height, static_cast<double>(notes_.frame_due_us()));
 }
 
 }  // namespace wordpal::web

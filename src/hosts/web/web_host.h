@@ -5,7 +5,9 @@
 // virtual clock, where a key the page queued reaches the program only at a
 // moment the headless host would type a script's key: so the same keys give
 // the same screens and notes. Switch access and scanning (switch_scan.h)
-// turn a switch's moves into the program's own keys.
+// turn a switch's moves into the program's own keys. Where each note goes on
+// the clock the page reports, and when each frame is painted, are decided
+// here (page_notes.h): the page only plays and paints.
 
 #include <cstdint>
 #include <deque>
@@ -16,9 +18,11 @@
 
 #include "host.h"
 #include "keyboard.h"
+#include "page_notes.h"
 #include "poll_pacing.h"
 #include "spoken_prompt.h"
 #include "switch_scan.h"
+#include "utterance_order.h"
 #include "virtual_clock.h"
 
 namespace wordpal::pc {
@@ -44,6 +48,7 @@ class WebHost final : public Host {
   void say_prompt_again() override;
   void announce(std::string_view text) override;
   void sound_switched(bool on) override;
+  void trace(const TraceEvent& event) override;
 
   // Draws the screen on the page when it changed since it was last drawn.
   void show();
@@ -61,7 +66,8 @@ class WebHost final : public Host {
   // Tells the page when the rest on "hear it again" began or ended.
   void show_rest();
   bool rest_shown_ = false;
-  // To the page: said now, or after the one before when no key came since.
+  // To the page: said now, or after the one before when the program read no
+  // key since (utterance_order.h).
   void say_clip(std::string_view name, std::string_view text);
   bool key_waiting() const;
   double page_clock_ms() const;
@@ -76,10 +82,9 @@ class WebHost final : public Host {
   };
   std::deque<Given> given_;
   void hand_over(const Given& key);
-  // A key went to the program since the last utterance (or none was said):
-  // the next one replaces, rather than follows.
-  bool key_given_since_said_ = true;
-  host_common::SpokenPrompt prompt_;  // said again at the page's ear
+  host_common::UtteranceOrder utterance_order_;  // follows or replaces
+  host_common::SpokenPrompt prompt_;             // said again at the page's ear
+  PageNotes notes_;                              // where the page plays each note
   int64_t spent_us_ = 0;
   host_common::PollPacing polls_;
   const pc::Video* video_ = nullptr;
