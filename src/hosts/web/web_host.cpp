@@ -62,7 +62,7 @@ void WebHost::give(host_common::SwitchAction action) {
   using host_common::SwitchAction;
   show_rest();
   if (action == SwitchAction::HearAgain) {
-    key_given_since_said_ = true;  // it replaces whatever is said now
+    utterance_order_.hear_again();  // it replaces whatever is said now
     say_prompt_again();
     return;
   }
