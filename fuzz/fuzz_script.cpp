@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const wordpal::ScriptStep& step : script) {
     if (step.line < last_line || step.line > lines) std::abort();
     last_line = step.line;
+    // No default: a new kind of step is named here by the compiler's -Wswitch.
     switch (step.kind) {
       case Kind::Key:
         if (step.keys.size() != 1) std::abort();
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!names.insert(step.name).second) std::abort();
         break;
       case Kind::HearAgain:
+      case Kind::Switch:
         if (!step.keys.empty()) std::abort();
         break;
       case Kind::Pause:
@@ -72,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::abort();
         }
         break;
-      default: std::abort();
     }
     for (const auto& key : step.keys) {
       if (!valid_key(key)) std::abort();
