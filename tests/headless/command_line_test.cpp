@@ -61,6 +61,7 @@ fs::path script_file(const std::string& name, const std::string& text) {
 fs::path out_dir(const std::string& name) {
   const fs::path dir = kTmp / name;
   fs::remove_all(dir);
+  fs::create_directories(kTmp);  // its parent, whichever test runs first
   return dir;
 }
 
@@ -91,6 +92,7 @@ TEST(CommandLine, BadPacksEndWithStatus2ListingTheirProblems) {
   const fs::path sky = fs::path(WORDPAL_SOURCE_DIR) / "tests" / "packs" / "fixtures" / "sky";
   const fs::path broken = kTmp / "broken-pack";
   fs::remove_all(broken);
+  fs::create_directories(kTmp);  // the first test of a fresh build may be this one
   fs::copy(sky, broken, fs::copy_options::recursive);
   fs::remove(broken / "pictures" / "moon.png");
   {
